@@ -19,7 +19,9 @@ kstring dayOf(TDateTime moment)
     return dateText(decodeDateTime(moment));
 }
 
-kstring valueText(HistoryField field, std::int32_t value)
+} // namespace
+
+kstring historyValueText(HistoryField field, std::int32_t value)
 {
     if (value == -1)
         return field == HistoryField::injury ? "not injured" : "unknown";
@@ -28,8 +30,6 @@ kstring valueText(HistoryField field, std::int32_t value)
         return number;
     return number + " (" + levelWord(std::int8_t(value)) + ")";
 }
-
-} // namespace
 
 const char *historyFieldName(HistoryField field)
 {
@@ -129,7 +129,7 @@ ChangeSense senseOf(const ValueChange &change)
 
 kstring wasText(const ValueChange &change, TDateTime earlier)
 {
-    return "was " + valueText(change.field, change.was) + " on " + dayOf(earlier);
+    return "was " + historyValueText(change.field, change.was) + " on " + dayOf(earlier);
 }
 
 const PlayerChanges *SquadComparison::of(std::int32_t id) const

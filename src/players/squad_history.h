@@ -36,6 +36,10 @@ const char *historyFieldName(HistoryField field);
 // Form and the eight skills are levels with a word (levelWord); the rest are plain numbers.
 bool isLevelField(HistoryField field);
 
+// A value in words: "5 (inadequate)" for a level, "1200" for a number, "not injured" or
+// "unknown" for -1.
+kstring historyValueText(HistoryField field, std::int32_t value);
+
 // What one download said of a player, -1 where it said nothing readable.
 struct PlayerValues
 {
@@ -112,7 +116,7 @@ enum class ChangeSense { better, worse, neutral };
 // A higher level or skill index is better, a new or longer injury worse; age and wage are
 // neither.
 ChangeSense senseOf(const ValueChange &change);
-// The earlier value for a tooltip: "was 5 (passable) on 2026-12-04" for a level, "was 1200 on
+// The earlier value for a tooltip: "was 6 (passable) on 2026-12-04" for a level, "was 1200 on
 // 2026-12-04" for a number, "was not injured on 2026-12-04" and "was unknown on ..." for -1.
 kstring wasText(const ValueChange &change, TDateTime earlier);
 

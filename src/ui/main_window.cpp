@@ -209,6 +209,48 @@ void TfrmMain::showCurrentTeam()
     frLineup->setTeam(team);
     pages->setTabVisible(pages->indexOf(tsPlayers), true);
     pages->setTabVisible(pages->indexOf(tsLineup), true);
+    readStoredHistory();
+}
+
+// Again after each download, so the history holds the download shown; the documents stay the
+// only truth.
+void TfrmMain::readStoredHistory()
+{
+    frPlayers->showHistoryProgress(0, 0);
+    historyLoad.reset();
+    historyLoad = std::make_unique<BackgroundHistoryLoad>(
+        std::filesystem::path(documentsFolder_.toStdU16String()));
+    if (!historyTimer) {
+        historyTimer = new QTimer(this);
+        historyTimer->setInterval(historyPollMs);
+        connect(historyTimer, &QTimer::timeout, this,
+                [this] { guarded([this] { checkStoredHistory(); }); });
+    }
+    historyTimer->start();
+}
+
+void TfrmMain::checkStoredHistory()
+{
+    if (!historyLoad)
+        return;
+    if (!historyLoad->ready()) {
+        const BackgroundHistoryLoad::Progress progress = historyLoad->progress();
+        frPlayers->showHistoryProgress(progress.done, progress.total);
+        return;
+    }
+    historyTimer->stop();
+    storedHistory = std::move(*historyLoad->take());
+    historyLoad.reset();
+    Team *team = session.currentTeam();
+    frPlayers->setHistory(team ? storedHistory.team(team->id) : nullptr);
+    // Once for each new count: a download does not repeat what start-up said.
+    const std::size_t unreadable = storedHistory.unreadable.size();
+    if (unreadable != unreadableReported) {
+        unreadableReported = unreadable;
+        if (unreadable > 0)
+            showTransientMessage(toQString(unreadableDocumentsNotice(unreadable)),
+                                 downloadMessageMs);
+    }
 }
 
 void TfrmMain::appendLog(const QString &response)

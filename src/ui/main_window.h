@@ -1,7 +1,11 @@
 #pragma once
 
+#include "players/history_loader.h"
+
 #include <QMainWindow>
 #include <QString>
+
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -39,6 +43,8 @@ public:
     static constexpr int logEntries = 2000;
     // ... and at most this many characters (about 1 MiB), the oldest going first.
     static constexpr int logCharacters = 1 << 19;
+    // How often the background reading of the stored downloads is looked at.
+    static constexpr int historyPollMs = 50;
 
     void appendLog(const QString &response);
     // Status panel 1: a message shown for a while, then again what the live polls say.
@@ -82,6 +88,9 @@ private:
     void buildStatusBar();
     void buildMenu();
     void showCurrentTeam();
+    // Reads every stored players document in the background for "Compared with".
+    void readStoredHistory();
+    void checkStoredHistory();
     void showInMessagePanel(const QString &text);
 
     void FormCreate();
@@ -97,6 +106,10 @@ private:
     QString documentsFolder_;
     bool shownOnce = false;
     bool placementRestored = false;
+    std::unique_ptr<BackgroundHistoryLoad> historyLoad;
+    QTimer *historyTimer = nullptr;
+    StoredHistory storedHistory;
+    std::size_t unreadableReported = 0;
 };
 
 extern TfrmMain *frmMain;

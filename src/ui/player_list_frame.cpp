@@ -1,6 +1,7 @@
 #include "ui/player_list_frame.h"
 
 #include "grid/core/grid_refill.h"
+#include "grid/core/marks.h"
 #include "grid/widget/collation.h"
 #include "grid/widget/ziv_grid.h"
 #include "players/keeper.h"
@@ -9,7 +10,9 @@
 #include "players/weights.h"
 #include "qt_text/qt_text.h"
 #include "ui/error_display.h"
+#include "ui/player_chart_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -224,6 +227,7 @@ TframeListPlayers::TframeListPlayers(const Keeper &keeper, QWidget *parent)
     buildSettings();
     buildLegend();
     buildFilterState();
+    buildComparison();
     colourColumns();
     for (const char *name : viewNames())
         cbView->addItem(name);
@@ -304,12 +308,19 @@ void TframeListPlayers::buildLegend()
     title->setFont(bold);
     grid->addWidget(title, 0, 0, 1, 2);
     int line = 1;
-    for (const LegendEntry &entry : colourLegend()) {
-        grid->addWidget(legendSample(entry, panLegend), line, 0);
-        auto *meaning = new QLabel(QString::fromStdString(entry.meaning), panLegend);
-        meaning->setTextFormat(Qt::PlainText);
-        grid->addWidget(meaning, line++, 1);
-    }
+    const auto addEntries = [&](const std::vector<LegendEntry> &entries) {
+        for (const LegendEntry &entry : entries) {
+            grid->addWidget(legendSample(entry, panLegend), line, 0);
+            auto *meaning = new QLabel(QString::fromStdString(entry.meaning), panLegend);
+            meaning->setTextFormat(Qt::PlainText);
+            grid->addWidget(meaning, line++, 1);
+        }
+    };
+    addEntries(colourLegend());
+    auto *marks = new QLabel("Compared with an earlier download", panLegend);
+    marks->setFont(bold);
+    grid->addWidget(marks, line++, 0, 1, 2);
+    addEntries(comparisonLegend());
 }
 
 void TframeListPlayers::buildFilterState()
@@ -333,6 +344,199 @@ void TframeListPlayers::buildFilterState()
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, panFilterState);
 }
 
+void TframeListPlayers::buildComparison()
+{
+    panCompare = new QWidget(this);
+    panCompare->setObjectName("panCompare");
+    auto *row = new QHBoxLayout(panCompare);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(6);
+    lblCompared = new QLabel("Compared &with", panCompare);
+    lblCompared->setObjectName("lblCompared");
+    row->addWidget(lblCompared);
+    cbCompared = new QComboBox(panCompare);
+    cbCompared->setObjectName("cbCompared");
+    cbCompared->setToolTip("An earlier stored download to show the changes since; "
+                           "\"none\" shows the list alone");
+    cbCompared->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lblCompared->setBuddy(cbCompared);
+    row->addWidget(cbCompared);
+    chkChangesOnly = new QCheckBox("C&hanges only", panCompare);
+    chkChangesOnly->setObjectName("chkChangesOnly");
+    chkChangesOnly->setToolTip("Only the players who joined or have a value that changed");
+    row->addWidget(chkChangesOnly);
+    btnDevelopment = new QPushButton("&Development…", panCompare);
+    btnDevelopment->setObjectName("btnDevelopment");
+    btnDevelopment->setToolTip("The chosen player's skills, form and skill index over every "
+                               "stored download (also a double click on his row)");
+    row->addWidget(btnDevelopment);
+    lblCompareSummary = new QLabel(panCompare);
+    lblCompareSummary->setObjectName("lblCompareSummary");
+    lblCompareSummary->setTextFormat(Qt::PlainText);
+    row->addWidget(lblCompareSummary, 1);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, panCompare);
+
+    lblLeftPlayers = new QLabel(this);
+    lblLeftPlayers->setObjectName("lblLeftPlayers");
+    lblLeftPlayers->setTextFormat(Qt::PlainText);
+    lblLeftPlayers->setWordWrap(true);
+    lblLeftPlayers->setContentsMargins(4, 2, 4, 2);
+    lblLeftPlayers->setVisible(false);
+    layout()->addWidget(lblLeftPlayers);
+
+    connectGuarded(cbCompared, &QComboBox::currentIndexChanged, this, [this] {
+        if (offering)
+            return;
+        const int index = cbCompared->currentIndex();
+        pickedMoment = index > 0 ? comparedMoments[std::size_t(index - 1)] : 0.0;
+        cbComparedChange();
+    });
+    connectGuarded(chkChangesOnly, &QCheckBox::toggled, this,
+                   &TframeListPlayers::chkChangesOnlyClick);
+    connectGuarded(btnDevelopment, &QPushButton::clicked, this,
+                   &TframeListPlayers::btnDevelopmentClick);
+    connectGuarded(lstList, &ZIVGrid::OnDblClick, this, &TframeListPlayers::btnDevelopmentClick);
+    connectGuarded(lstList, &ZIVGrid::OnClick, this, &TframeListPlayers::enableDevelopment);
+    lstList->OnDecorateCell = [this](TCanvas &canvas, ZIVGridCell &cell, const TRect &rect) {
+        if (!compared.active())
+            return;
+        const std::int32_t id = cell.row().getLong("id");
+        if (cell.column().name() == "name") {
+            if (compared.joined(id))
+                drawEdgeMark(canvas, rect, gridColor(joinedMark));
+            return;
+        }
+        const std::optional<HistoryField> field = historyFieldOfColumn(cell.column().name());
+        if (const ValueChange *change = field ? compared.change(id, *field) : nullptr) {
+            const ChangeMark mark = changeMark(*change);
+            drawChangeMark(canvas, rect, mark.up, gridColor(mark.colour));
+        }
+    };
+    lstList->OnCellHint = [this](ZIVGridCell &cell) {
+        return compared.cellHint(cell.row().getLong("id"), cell.column().name());
+    };
+    showHistoryProgress(0, 0);
+}
+
+TDateTime TframeListPlayers::shownMoment() const
+{
+    return shownTeam && !shownTeam->records.values.empty()
+               ? shownTeam->records.values.rbegin()->first
+               : 0.0;
+}
+
+void TframeListPlayers::setHistory(const SquadHistory *stored)
+{
+    history = stored;
+    offerComparisons();
+    cbComparedChange();
+}
+
+void TframeListPlayers::showHistoryProgress(std::size_t done, std::size_t total)
+{
+    history = nullptr;
+    const bool narrowed = compared.active() && chkChangesOnly->isChecked();
+    compared = ListComparison();
+    offering = true;
+    cbCompared->clear();
+    cbCompared->addItem(total == 0 ? QString("reading stored downloads…")
+                                   : QString("reading %1 of %2…").arg(done).arg(total));
+    offering = false;
+    cbCompared->setEnabled(false);
+    chkChangesOnly->setEnabled(false);
+    enableDevelopment();
+    lblCompareSummary->clear();
+    lblLeftPlayers->setVisible(false);
+    if (narrowed)
+        refresh();
+    else
+        lstList->viewport()->update();
+}
+
+// The downloads before the one shown; the user's pick while it is offered, else the previous.
+void TframeListPlayers::offerComparisons()
+{
+    const ComparisonChoices choices =
+        history ? comparisonChoices(*history, shownMoment()) : ComparisonChoices{{"none"}, {}, 0};
+    comparedMoments = choices.moments;
+    int chosen = choices.preferred;
+    if (pickedMoment) {
+        const auto found = std::find(comparedMoments.begin(), comparedMoments.end(), *pickedMoment);
+        if (*pickedMoment == 0.0)
+            chosen = 0;
+        else if (found != comparedMoments.end())
+            chosen = int(found - comparedMoments.begin()) + 1;
+    }
+    offering = true;
+    cbCompared->clear();
+    for (const std::string &label : choices.labels)
+        cbCompared->addItem(QString::fromStdString(label));
+    cbCompared->setCurrentIndex(chosen);
+    offering = false;
+    cbCompared->setEnabled(true);
+    chkChangesOnly->setEnabled(true);
+    enableDevelopment();
+}
+
+// Enabled while a row is chosen and the history can draw it; the tooltip says what is missing.
+void TframeListPlayers::enableDevelopment()
+{
+    const bool ready = history != nullptr;
+    const bool chosen = focusedPlayer() != nullptr;
+    btnDevelopment->setEnabled(ready && chosen);
+    btnDevelopment->setToolTip(
+        !ready    ? "Available once the stored downloads are read"
+        : !chosen ? "Choose a player in the list first"
+                  : "The chosen player's skills, form and skill index over every stored "
+                    "download (also a double click on his row)");
+}
+
+void TframeListPlayers::btnDevelopmentClick()
+{
+    const Player *player = focusedPlayer();
+    if (!player || !history)
+        return;
+    if (!frmPlayerChart)
+        frmPlayerChart = new TfrmPlayerChart(this);
+    frmPlayerChart->showPlayer(*history, player->id, toQString(player->name));
+    frmPlayerChart->exec();
+    // Back where it was: the same row, focused.
+    lstList->setFocus();
+}
+
+void TframeListPlayers::cbComparedChange()
+{
+    const int index = cbCompared->currentIndex();
+    compared = history && index > 0
+                   ? ListComparison(compareSquad(*history, comparedMoments[std::size_t(index - 1)],
+                                                 shownMoment()))
+                   : ListComparison();
+    showComparisonLines();
+    if (chkChangesOnly->isChecked())
+        refresh();
+    else
+        lstList->viewport()->update();
+}
+
+void TframeListPlayers::chkChangesOnlyClick()
+{
+    refresh();
+}
+
+void TframeListPlayers::showComparisonLines()
+{
+    if (!history)
+        lblCompareSummary->setText(shownTeam ? "No earlier download of this team is stored."
+                                             : QString());
+    else if (comparedMoments.empty())
+        lblCompareSummary->setText("No earlier download of this team is stored.");
+    else
+        lblCompareSummary->setText(QString::fromStdString(compared.summaryLine()));
+    const std::optional<std::string> left = compared.leftLine();
+    lblLeftPlayers->setText(left ? QString::fromStdString(*left) : QString());
+    lblLeftPlayers->setVisible(left.has_value());
+}
+
 void TframeListPlayers::colourColumns()
 {
     for (const ColumnBackground &own : columnBackgrounds())
@@ -352,7 +556,15 @@ void TframeListPlayers::refresh()
     const PlayerListColumns columns(*lstList);
     const std::int8_t stamina = levelOverride(trkStamina->value());
     const std::int8_t form = levelOverride(trkForm->value());
-    refillGrid(*lstList, players ? *players : nobody, [&](ZIVGridRow &row, const auto &entry) {
+    const TPlayers *listed = players ? players : &nobody;
+    TPlayers changedOnly;
+    if (players && chkChangesOnly->isChecked() && compared.active()) {
+        for (const auto &[id, player] : *players)
+            if (compared.shownWhenChangesOnly(id))
+                changedOnly.emplace(id, player);
+        listed = &changedOnly;
+    }
+    refillGrid(*lstList, *listed, [&](ZIVGridRow &row, const auto &entry) {
         const Player &player = *entry.second;
         writePlayerRow(row, columns, player, listRatings(player, stamina, form, keeperTable));
     });
@@ -363,6 +575,7 @@ void TframeListPlayers::refresh()
     }
     freezeUpToName();
     showFilterState();
+    enableDevelopment();
 }
 
 // Wide enough for every player's cell and for the header's caption, up to the maximum.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "players/keeper.h"
+#include "players/list_comparison.h"
 #include "players/player_list_view.h"
 #include "players/team.h"
 #include "ui/frame_base.h"
@@ -8,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -16,6 +19,7 @@ class QPushButton;
 class QSlider;
 class QToolButton;
 class QWidget;
+class TfrmPlayerChart;
 class ZIVGridColumn;
 class ZIVGridCore;
 class ZIVGridRow;
@@ -67,6 +71,19 @@ public:
 
     // Pops up what the colours of the list mean, below the "?" button.
     void btnLegendClick();
+    // The squad's stored downloads to compare with (not owned; null: none). The choice the
+    // user made stays while it is still offered; otherwise the previous download is chosen.
+    void setHistory(const SquadHistory *history);
+    // While the stored downloads are read: "Compared with" waits and says how far it is.
+    void showHistoryProgress(std::size_t done, std::size_t total);
+    // "Compared with" changed: the marks, the lines below and, under "changes only", the rows.
+    void cbComparedChange();
+    void chkChangesOnlyClick();
+    // Opens the focused player's development chart; nothing without a player or a history
+    // (the button is disabled then and says why).
+    void btnDevelopmentClick();
+    const ListComparison &comparison() const { return compared; }
+
     // Takes every filter off the list.
     void btnClearFiltersClick();
     // Says how many players the filters let through, or hides the line when none is on.
@@ -85,11 +102,26 @@ public:
     QWidget *panFilterState;
     QLabel *lblShownPlayers;
     QPushButton *btnClearFilters;
+    QWidget *panCompare;
+    QLabel *lblCompared;
+    QComboBox *cbCompared;
+    QCheckBox *chkChangesOnly;
+    QLabel *lblCompareSummary;
+    QLabel *lblLeftPlayers;
+    QPushButton *btnDevelopment;
+    // Made at the first opening.
+    TfrmPlayerChart *frmPlayerChart = nullptr;
 
 private:
     void buildSettings();
     void buildLegend();
     void buildFilterState();
+    void buildComparison();
+    void offerComparisons();
+    void showComparisonLines();
+    void enableDevelopment();
+    // The moment of the download the list shows; 0 without a team.
+    TDateTime shownMoment() const;
     void colourColumns();
     void fitWidthsToSquad();
     void freezeUpToName();
@@ -99,4 +131,10 @@ private:
     TPlayers *players = nullptr;
     // The team whose names the widths were fitted to; a refresh fits them to another's.
     std::optional<std::int32_t> widthsFittedFor;
+    const SquadHistory *history = nullptr;
+    std::vector<TDateTime> comparedMoments; // of cbCompared's items after "none"
+    // What the user picked in "Compared with": 0 for "none"; unset until he picks.
+    std::optional<TDateTime> pickedMoment;
+    ListComparison compared;
+    bool offering = false; // filling cbCompared, whose changes are not the user's
 };

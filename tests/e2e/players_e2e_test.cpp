@@ -1,5 +1,7 @@
 #include "grid/widget/ziv_edit.h"
 #include "grid/widget/ziv_grid.h"
+#include "players/development_chart.h"
+#include "players/list_comparison.h"
 #include "players/player.h"
 #include "players/player_list_view.h"
 #include "qt_text/qt_text.h"
@@ -13,16 +15,20 @@
 #include "ui/login_dialog.h"
 #include "ui/main_window.h"
 #include "ui/player_abilities_frame.h"
+#include "ui/player_chart_dialog.h"
 #include "ui/player_list_frame.h"
 #include "ui/startup.h"
 
 #include <QApplication>
+#include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -152,6 +158,14 @@ QImage windowWithPopup(QWidget *window, QWidget *popup)
     return shot;
 }
 
+QWidget *visibleTooltip()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible())
+            return top;
+    return nullptr;
+}
+
 QString screenshot(const char *name)
 {
     const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
@@ -237,9 +251,8 @@ TEST_F(PlayersPage, ThePageExplainsItsColoursAndSaysWhatAFilterLeaves)
     QApplication::sendEvent(grid.viewport(), &hover);
     const ZIVGridColumn &hovered = *grid.visibleColumns()[std::size_t(grid.columnAt(header.x()))];
     EXPECT_EQ(QToolTip::text().toStdString(), columnExplanation(hovered.name()));
-    for (QWidget *tip : QApplication::topLevelWidgets())
-        if (tip->inherits("QTipLabel") && tip->isVisible())
-            windowWithPopup(frmMain, tip).save(screenshot("players_header_tooltip.png"));
+    if (QWidget *tip = visibleTooltip())
+        windowWithPopup(frmMain, tip).save(screenshot("players_header_tooltip.png"));
 }
 
 TEST_F(PlayersPage, ASecondStartShowsTheStoredSquadWithoutARequest)
@@ -398,6 +411,156 @@ TEST_F(PlayersPage, TheLineupTabDrawsTheBestElevenAndAPinMovesAPlayerIntoItsPlac
     const double before = pitch.lineup().total;
     frmMain->frPlayers->trkForm->setValue(8);
     EXPECT_NE(pitch.lineup().total, before);
+}
+
+// The simulator is the ground truth: two downloads a training week apart show exactly the changes
+// it made to the squad, and a document removed behind the program's back leaves the choices.
+TEST_F(PlayersPage, ADownloadAWeekLaterShowsExactlyTheSimulatorsChanges)
+{
+    startProgram();
+    downloadAsDemo();
+    ASSERT_TRUE(playersTabVisible());
+    sim.advance(7 * 24 * 60);
+    frmMain->mnuDownloadData->trigger();
+    TframeListPlayers &list = *frmMain->frPlayers;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.cbCompared->isEnabled(); }, 5000));
+    ASSERT_EQ(list.cbCompared->count(), 2);
+    EXPECT_EQ(list.cbCompared->currentIndex(), 1);
+    ASSERT_TRUE(list.comparison().active());
+
+    const int teamIndex = sim.world().accounts().front().teamIndex;
+    const auto &before = sim.training().squad(teamIndex, 0);
+    const auto &after = sim.training().squad(teamIndex, 1);
+    const auto valuesOf = [](const sim::Player &p) {
+        std::vector<int> values = {p.age, p.form, p.injuryWeeks, p.skillIndex, p.salary};
+        values.insert(values.end(), p.skills.begin(), p.skills.end());
+        return values;
+    };
+    std::size_t changes = 0;
+    std::set<std::int32_t> earlier;
+    for (const sim::Player &p : before)
+        earlier.insert(p.id);
+    std::pair<std::int32_t, HistoryField> shown{0, HistoryField::age};
+    for (const sim::Player &now : after) {
+        const auto was = std::find_if(before.begin(), before.end(),
+                                      [&](const sim::Player &p) { return p.id == now.id; });
+        EXPECT_EQ(list.comparison().joined(now.id), was == before.end()) << now.id;
+        if (was == before.end())
+            continue;
+        earlier.erase(now.id);
+        const std::vector<int> then = valuesOf(*was), today = valuesOf(now);
+        for (std::size_t f = 0; f < historyFieldCount; ++f) {
+            const ValueChange *change = list.comparison().change(now.id, HistoryField(f));
+            ASSERT_EQ(change != nullptr, then[f] != today[f]) << now.id << " field " << f;
+            if (!change)
+                continue;
+            EXPECT_EQ(change->was, then[f]);
+            EXPECT_EQ(change->now, today[f]);
+            ++changes;
+            if (isLevelField(HistoryField(f)))
+                shown = {now.id, HistoryField(f)};
+        }
+    }
+    ASSERT_GT(changes, 0u);
+    std::set<std::int32_t> left;
+    for (const LeftPlayer &player : list.comparison().comparison().left)
+        left.insert(player.id);
+    EXPECT_EQ(left, earlier);
+    EXPECT_EQ(list.lblLeftPlayers->isVisibleTo(&list), !left.empty());
+
+    // The tooltip of a changed level says what it was, and "changes only" leaves the changed.
+    frmMain->pages->setCurrentWidget(frmMain->tsPlayers);
+    ZIVGrid &grid = *list.lstList;
+    ASSERT_NE(shown.first, 0);
+    const ZIVGridRow *row = grid.getRowByValues({"id", std::to_string(shown.first)});
+    ASSERT_NE(row, nullptr);
+    const ZIVGridColumn &column = *grid.getColumn(historyFieldName(shown.second), true);
+    grid.setFocus();
+    grid.SetFocusedRow(const_cast<ZIVGridRow *>(row));
+    QScrollBar &across = *grid.horizontalScrollBar();
+    while (grid.cellRect(column.visibleIndex(), 0).right() > grid.viewport()->width() &&
+           across.value() < across.maximum())
+        across.setValue(across.value() + 1);
+    QTest::qWait(20);
+    const QPoint at = grid.cellRect(column.visibleIndex(), row->index() + 1).center();
+    const ValueChange *change = list.comparison().change(shown.first, shown.second);
+    EXPECT_EQ(grid.hintAt(at), std::string(wasText(*change, list.comparison().earlier())));
+    QHelpEvent hover(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &hover);
+    QTest::qWait(50);
+    QWidget *tip = visibleTooltip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(windowWithPopup(frmMain, tip).save(screenshot("players_compared.png")));
+    QToolTip::hideText();
+
+    list.chkChangesOnly->click();
+    std::size_t changed = 0;
+    for (const auto &[id, player] : list.comparison().comparison().players)
+        changed += player.changed();
+    EXPECT_EQ(grid.rowNum(), int(changed));
+    EXPECT_TRUE(frmMain->grab().save(screenshot("players_changes_only.png")));
+
+    // His development chart, opened by a double click: the simulator's two weeks on every line,
+    // a hover in words, and closing it leaves the list where it was.
+    row = grid.getRowByValues({"id", std::to_string(shown.first)});
+    ASSERT_NE(row, nullptr);
+    grid.SetFocusedRow(const_cast<ZIVGridRow *>(row));
+    const int topRow = grid.verticalScrollBar()->value();
+    const auto weekOf = [&](const std::vector<sim::Player> &squad) {
+        return valuesOf(*std::find_if(squad.begin(), squad.end(),
+                                      [&](const sim::Player &p) { return p.id == shown.first; }));
+    };
+    const std::vector<int> weeks[2] = {weekOf(before), weekOf(after)};
+    bool looked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *chart = qobject_cast<TfrmPlayerChart *>(QApplication::activeModalWidget());
+        if (!chart || looked)
+            return;
+        looked = true;
+        QList<QAbstractSeries *> lines = chart->chtDevelopment->chart()->series();
+        EXPECT_EQ(lines.size(), 10);
+        for (QAbstractSeries *each : lines) {
+            auto *line = static_cast<QLineSeries *>(each);
+            const auto field = historyFieldOfColumn(
+                line->name() == "skill index" ? "value" : line->name().toStdString());
+            ASSERT_TRUE(field) << line->name().toStdString();
+            ASSERT_EQ(line->count(), 2) << line->name().toStdString();
+            for (int week = 0; week < 2; ++week)
+                EXPECT_EQ(line->at(week).y(), weeks[week][std::size_t(*field)]);
+            if (*field == shown.second)
+                EXPECT_EQ(chart->hoverAt(line, line->at(1)).toStdString(),
+                          std::string(chartPointText(*field, weeks[1][std::size_t(*field)],
+                                                     list.comparison().comparison().later)));
+        }
+        QTest::qWait(50);
+        QWidget *tip = visibleTooltip();
+        EXPECT_NE(tip, nullptr);
+        EXPECT_TRUE((tip ? windowWithPopup(chart, tip) : chart->grab().toImage())
+                        .save(screenshot("player_chart.png")));
+        QTest::keyClick(chart, Qt::Key_Escape);
+    });
+    watch.start(20);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {},
+                       grid.cellRect(1, row->index() + 1).center());
+    watch.stop();
+    EXPECT_TRUE(looked);
+    ASSERT_NE(grid.GetFocusedRow(), nullptr);
+    EXPECT_EQ(grid.GetFocusedRow()->getLong("id"), shown.first);
+    EXPECT_EQ(grid.verticalScrollBar()->value(), topRow);
+
+    // The first download's file goes behind the program's back: a third download offers only
+    // the second.
+    QDir xml(folder());
+    const QStringList stored = xml.entryList({"players_*.xml"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(stored.size(), 2);
+    ASSERT_TRUE(xml.remove(stored.front()));
+    sim.advance(60);
+    frmMain->mnuDownloadData->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.cbCompared->isEnabled(); }, 5000));
+    ASSERT_EQ(list.cbCompared->count(), 2);
+    EXPECT_EQ(list.cbCompared->itemText(1).toStdString(),
+              downloadText(list.comparison().earlier()));
 }
 
 } // namespace

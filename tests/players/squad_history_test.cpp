@@ -1,4 +1,6 @@
+#include "players/development_chart.h"
 #include "players/history_loader.h"
+#include "players/list_comparison.h"
 #include "players/squad_history.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +182,34 @@ TEST_F(HistoryFolder, ComparesTwoDownloadsValueByValue)
     EXPECT_EQ(series.values[1][HistoryField::playmaking], 6);
     EXPECT_EQ(seriesOf(history, 4).dates, (std::vector<TDateTime>{day(4)}));
     EXPECT_EQ(unreadableDocumentsNotice(2), "2 stored players documents could not be read");
+
+    // What the list and the chart make of it.
+    const ListComparison list(comparison);
+    EXPECT_EQ(changeMark(*list.change(1, HistoryField::form)), (ChangeMark{false, changeWorse}));
+    EXPECT_EQ(changeMark(*list.change(1, HistoryField::playmaking)),
+              (ChangeMark{true, changeBetter}));
+    EXPECT_EQ(changeMark({HistoryField::age, 20, 21}), (ChangeMark{true, changeNeutral}));
+    EXPECT_EQ(list.change(2, HistoryField::form), nullptr);
+    EXPECT_EQ(list.cellHint(1, "playmaking"), "was 5 (inadequate) on 2026-12-04");
+    EXPECT_EQ(list.cellHint(1, "scoring") + list.cellHint(3, "playmaking"), "");
+    EXPECT_EQ(list.cellHint(3, "name"), "Joined the squad after the download of 2026-12-04 18:00");
+    EXPECT_EQ(list.leftLine(), "Left since 2026-12-04 18:00: P4");
+    EXPECT_EQ(list.summaryLine(),
+              "Since 2026-12-04 18:00: 1 of 2 players changed, 1 joined, 1 left.");
+    EXPECT_TRUE(list.shownWhenChangesOnly(1) && list.shownWhenChangesOnly(3));
+    EXPECT_FALSE(list.shownWhenChangesOnly(2));
+    EXPECT_EQ(ListComparison().cellHint(1, "playmaking"), "");
+    const ComparisonChoices choices = comparisonChoices(history, day(11));
+    EXPECT_EQ(choices.labels, (std::vector<std::string>{"none", "2026-12-04 18:00"}));
+    EXPECT_EQ(choices.preferred, 1);
+    EXPECT_EQ(comparisonChoices(history, day(4)).preferred, 0);
+    EXPECT_EQ(chartPointText(HistoryField::playmaking, 6, day(11)),
+              "playmaking 6 (passable) on 2026-12-11 18:00");
+    EXPECT_EQ(chartPointText(HistoryField::value, 1350, day(4)),
+              "skill index 1350 on 2026-12-04 18:00");
+    EXPECT_EQ(seriesSpanText(series), "2 downloads from 2026-12-04 to 2026-12-11");
+    EXPECT_EQ(seriesSpanText(seriesOf(history, 4)), "1 download on 2026-12-04");
+    EXPECT_EQ(levelAxisTop(series), 8);
 }
 
 } // namespace

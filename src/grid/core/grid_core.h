@@ -42,6 +42,12 @@ using TZIVGridCompareEvent =
 // Replaces the comparison of one key's cells: leave `greater` true when row1 ranks above row2.
 using TZIVGridCompareByColumnEvent = std::function<void(
     ZIVGridCore &sender, ZIVGridRow &row1, ZIVGridRow &row2, ZIVGridColumn &column, bool &greater)>;
+// Paints over a data cell once the cell has painted itself (empty cells too): a mark a window
+// adds beside the value, such as a change since an earlier list.
+using TZIVGridDecorateCellEvent =
+    std::function<void(TCanvas &canvas, ZIVGridCell &cell, const TRect &rect)>;
+// A data cell's tooltip; empty for none.
+using TZIVGridCellHintEvent = std::function<std::string(ZIVGridCell &cell)>;
 
 // The grid's whole model, free of any toolkit: columns from header lines, the row store, focus
 // and selection, the update bracket, sorting, filtering, settings in XML and the data that cell
@@ -165,6 +171,8 @@ public:
     void menuSortAddColumn(ZIVGridColumn &column);
     TZIVGridCompareEvent OnCompare;
     TZIVGridCompareByColumnEvent OnCompareByColumn;
+    TZIVGridDecorateCellEvent OnDecorateCell;
+    TZIVGridCellHintEvent OnCellHint;
 
     // ---- filtering
     // Any column, shown or not, with an active filter.

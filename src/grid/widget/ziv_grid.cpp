@@ -571,6 +571,8 @@ void ZIVGrid::DrawDataCell(TCanvas &canvas, int col, int row, const TRect &rect)
             canvas.brush.color = GetSelectionColor();
         canvas.fillRect(rect);
     }
+    if (OnDecorateCell)
+        OnDecorateCell(canvas, cell, rect);
     if (focused) {
         canvas.brush.color = clBtnFace;
         canvas.frameRect(TRect{0, rect.top, viewport()->width(), rect.bottom});
@@ -1201,28 +1203,44 @@ QString ZIVGrid::askSaveFileName(const QString &suggested)
                                         "CSV files (*.csv);;All files (*)");
 }
 
-// ---- header tooltips
+// ---- tooltips: the header's column hints, a data cell's own hint
 
 bool ZIVGrid::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
-        showHeaderHint(static_cast<QHelpEvent *>(event));
+        showHint(static_cast<QHelpEvent *>(event));
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
 }
 
-void ZIVGrid::showHeaderHint(QHelpEvent *event)
+std::string ZIVGrid::hintAt(QPoint pos)
 {
-    const int col = rowAt(event->pos().y()) == 0 ? columnAt(event->pos().x()) : -1;
-    const std::string *hint =
-        col >= 0 && col < viewColumnCount() ? &visibleColumns()[std::size_t(col)]->hint() : nullptr;
-    if (!hint || hint->empty()) {
+    const int col = columnAt(pos.x());
+    const int row = rowAt(pos.y());
+    if (col < 0 || col >= viewColumnCount() || row < 0)
+        return {};
+    ZIVGridColumn &column = *visibleColumns()[std::size_t(col)];
+    if (row == 0)
+        return column.hint();
+    if (!OnCellHint || row - 1 >= rowNum())
+        return {};
+    std::string hint;
+    guarded([&] { hint = OnCellHint(rows()[std::size_t(row - 1)]->cell(column)); });
+    return hint;
+}
+
+void ZIVGrid::showHint(QHelpEvent *event)
+{
+    const std::string hint = hintAt(event->pos());
+    if (hint.empty()) {
         QToolTip::hideText();
         event->ignore();
         return;
     }
-    QToolTip::showText(event->globalPos(), toQString(*hint), viewport(), cellRect(col, 0));
+    const int col = columnAt(event->pos().x());
+    QToolTip::showText(event->globalPos(), toQString(hint), viewport(),
+                       cellRect(col, rowAt(event->pos().y())));
 }
 
 std::string ZIVGrid::systemHiddenText()

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -113,6 +114,9 @@ public:
     // The view column and row under a viewport point; -1 where there is no cell.
     int columnAt(int x) const;
     int rowAt(int y) const;
+    // The tooltip at a viewport point: the column's hint over the header, OnCellHint's text
+    // over a data cell; empty for none.
+    std::string hintAt(QPoint pos);
 
     // ---- widths
     void smartResize();
@@ -243,7 +247,7 @@ private:
     void paintZoneCells(TCanvas &canvas, const QRect &part, std::pair<int, int> columns);
     // Left and Right: the next or previous scrolling column moves to the frozen edge.
     void scrollByColumn(int direction);
-    void showHeaderHint(QHelpEvent *event);
+    void showHint(QHelpEvent *event);
 
     // The view's own state.
     std::vector<int> colWidths;

@@ -1,0 +1,123 @@
+#include "players/list_comparison.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
+
+std::string downloadText(TDateTime moment)
+{
+    const DateTimeParts parts = decodeDateTime(moment);
+    return dateText(parts) + " " + timeText(parts).substr(0, 5);
+}
+
+ComparisonChoices comparisonChoices(const SquadHistory &history, TDateTime shown)
+{
+    ComparisonChoices choices;
+    choices.labels.push_back("none");
+    for (TDateTime moment : history.downloadsNewestFirst())
+        if (moment < shown) {
+            choices.labels.push_back(downloadText(moment));
+            choices.moments.push_back(moment);
+        }
+    choices.preferred = choices.moments.empty() ? 0 : 1;
+    return choices;
+}
+
+std::optional<HistoryField> historyFieldOfColumn(std::string_view column)
+{
+    for (std::size_t f = 0; f < historyFieldCount; ++f)
+        if (column == historyFieldName(HistoryField(f)))
+            return HistoryField(f);
+    return std::nullopt;
+}
+
+ChangeMark changeMark(const ValueChange &change)
+{
+    const ChangeSense sense = senseOf(change);
+    return {change.now > change.was, sense == ChangeSense::better  ? changeBetter
+                                     : sense == ChangeSense::worse ? changeWorse
+                                                                   : changeNeutral};
+}
+
+std::vector<LegendEntry> comparisonLegend()
+{
+    return {
+        {"\u25b2 6", changeBetter, std::nullopt, false, false,
+         "Better than on the download compared with (a higher level or skill index, a healed "
+         "injury); the tooltip says what it was"},
+        {"\u25bc 4", changeWorse, std::nullopt, false, false,
+         "Worse than then (a lower level or skill index, a new or longer injury)"},
+        {"\u25b2 21", changeNeutral, std::nullopt, false, false,
+         "Changed, neither better nor worse: age, wage, or a value unknown then or now"},
+        {"\u258c Name", joinedMark, std::nullopt, true, false,
+         "Joined the squad since the download compared with"},
+    };
+}
+
+ListComparison::ListComparison(SquadComparison comparison)
+    : comparison_(std::move(comparison)), active_(true)
+{}
+
+const ValueChange *ListComparison::change(std::int32_t id, HistoryField field) const
+{
+    const PlayerChanges *player = active_ ? comparison_.of(id) : nullptr;
+    if (!player)
+        return nullptr;
+    // Changes are in field order and few; a scan beats any index.
+    for (const ValueChange &change : player->changes)
+        if (change.field == field)
+            return &change;
+    return nullptr;
+}
+
+bool ListComparison::joined(std::int32_t id) const
+{
+    const PlayerChanges *player = active_ ? comparison_.of(id) : nullptr;
+    return player && player->joined;
+}
+
+bool ListComparison::shownWhenChangesOnly(std::int32_t id) const
+{
+    if (!active_)
+        return true;
+    const PlayerChanges *player = comparison_.of(id);
+    return player && player->changed();
+}
+
+std::string ListComparison::cellHint(std::int32_t id, std::string_view column) const
+{
+    if (!active_)
+        return {};
+    if (column == "name" && joined(id))
+        return "Joined the squad after the download of " + downloadText(comparison_.earlier);
+    const std::optional<HistoryField> field = historyFieldOfColumn(column);
+    const ValueChange *changed = field ? change(id, *field) : nullptr;
+    return changed ? std::string(wasText(*changed, comparison_.earlier)) : std::string();
+}
+
+std::optional<std::string> ListComparison::leftLine() const
+{
+    if (!active_ || comparison_.left.empty())
+        return std::nullopt;
+    std::string line = "Left since " + downloadText(comparison_.earlier) + ": ";
+    for (std::size_t i = 0; i < comparison_.left.size(); ++i)
+        line += (i ? ", " : "") + std::string(comparison_.left[i].name);
+    return line;
+}
+
+std::string ListComparison::summaryLine() const
+{
+    if (!active_)
+        return {};
+    std::size_t changed = 0, joined = 0;
+    for (const auto &[id, player] : comparison_.players) {
+        changed += !player.joined && !player.changes.empty();
+        joined += player.joined;
+    }
+    const std::size_t stayed = comparison_.players.size() - joined;
+    return "Since " + downloadText(comparison_.earlier) + ": " + std::to_string(changed) + " of " +
+           std::to_string(stayed) + (stayed == 1 ? " player" : " players") + " changed, " +
+           std::to_string(joined) + " joined, " + std::to_string(comparison_.left.size()) +
+           " left.";
+}
