@@ -1,9 +1,10 @@
 // The squad's history from a folder of 500 weekly players documents of a 25-player squad, with
 // ten foreign and broken files among them: start-up with that folder against start-up with one
 // document, the whole history read against parsing every document into records (the
-// straightforward way), their memory, and a comparison of two weeks for 50 players against a
-// refresh of the player list.
+// straightforward way), their memory, and a comparison of two weeks for 50 players, alone and
+// switched on the page, against a refresh of the player list.
 #include "bench_window.h"
+#include "grid/widget/ziv_grid.h"
 #include "players/history_loader.h"
 #include "players/keeper.h"
 #include "players/players_document.h"
@@ -16,6 +17,8 @@
 #include "sim/world.h"
 #include "ui/player_list_frame.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -260,6 +263,7 @@ FiftyPlayers &fiftyPlayers()
         PlayersDocument newest =
             readPlayersDocument(std::string_view(last.constData(), last.size()));
         f->team.replacePlayers(std::move(newest.players));
+        f->team.records.values[newest.fetchedDate] = TeamRecord{newest.teamName};
         return f;
     }();
     return *made;
@@ -272,6 +276,23 @@ void BM_ListRefresh50(benchmark::State &state)
     frame.refresh();
     for (auto _ : state)
         frame.refresh();
+}
+
+// "Compared with" switched between the two previous weeks on the page, as the user does it: the
+// comparison, the lines above and below the list and, with "changes only" (range 1), the rows.
+void BM_SwitchComparedWith50(benchmark::State &state)
+{
+    static TframeListPlayers frame(sharedKeeper());
+    frame.setTeam(&fiftyPlayers().team);
+    frame.setHistory(&fiftyPlayers().history);
+    frame.chkChangesOnly->setChecked(state.range(0) != 0);
+    frame.refresh();
+    int week = 1;
+    for (auto _ : state) {
+        week = 3 - week;
+        frame.cbCompared->setCurrentIndex(week);
+    }
+    state.counters["rows"] = double(frame.lstList->rowNum());
 }
 
 void BM_CompareWithLastWeek50(benchmark::State &state)
@@ -308,6 +329,10 @@ BENCHMARK(BM_StartUpToShownWindow)
 BENCHMARK(BM_WholeHistory)->Apply(repeated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseEveryDocument)->Apply(repeated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListRefresh50)->Apply(repeated)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchComparedWith50)
+    ->DenseRange(0, 1)
+    ->Apply(repeated)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompareWithLastWeek50)->Apply(repeated)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
