@@ -9,9 +9,15 @@ std::string chartLineName(HistoryField field)
     return field == HistoryField::value ? "skill index" : historyFieldName(field);
 }
 
-kstring chartPointText(HistoryField field, std::int32_t value, TDateTime moment)
+kstring chartPointText(const std::vector<HistoryField> &fields, std::int32_t value,
+                       TDateTime moment)
 {
-    return chartLineName(field) + " " + std::string(historyValueText(field, value)) + " on " +
+    if (fields.empty())
+        return {};
+    std::string names;
+    for (HistoryField field : fields)
+        names += (names.empty() ? "" : ", ") + chartLineName(field);
+    return names + " " + std::string(historyValueText(fields.front(), value)) + " on " +
            downloadText(moment);
 }
 
@@ -24,13 +30,47 @@ int levelAxisTop(const PlayerSeries &series)
     return std::min(top, 20);
 }
 
+namespace {
+
+// Whether two of the ascending moments fall on one day.
+bool shareADay(const std::vector<TDateTime> &dates)
+{
+    for (std::size_t i = 1; i < dates.size(); ++i)
+        if (dateText(decodeDateTime(dates[i])) == dateText(decodeDateTime(dates[i - 1])))
+            return true;
+    return false;
+}
+
+std::string momentText(TDateTime moment, bool withTime)
+{
+    return withTime ? downloadText(moment) : dateText(decodeDateTime(moment));
+}
+
+} // namespace
+
 std::string seriesSpanText(const PlayerSeries &series)
 {
     if (series.dates.empty())
         return "no stored download lists him";
-    const std::string first = dateText(decodeDateTime(series.dates.front()));
+    const bool withTime = shareADay(series.dates);
+    const std::string first = momentText(series.dates.front(), withTime);
     if (series.dates.size() == 1)
         return "1 download on " + first;
     return std::to_string(series.dates.size()) + " downloads from " + first + " to " +
-           dateText(decodeDateTime(series.dates.back()));
+           momentText(series.dates.back(), withTime);
+}
+
+std::vector<DateLabel> dateAxisLabels(const std::vector<TDateTime> &dates, std::size_t most)
+{
+    std::vector<DateLabel> labels;
+    if (dates.empty() || most == 0)
+        return labels;
+    const bool withTime = shareADay(dates);
+    const std::size_t step = most == 1 ? dates.size() : (dates.size() - 1 + most - 2) / (most - 1);
+    for (std::size_t i = 0; i < dates.size(); i += std::max<std::size_t>(step, 1))
+        labels.push_back({dates[i], momentText(dates[i], withTime)});
+    // With the step rounded up, at most `most - 1` came before it.
+    if (labels.back().moment != dates.back())
+        labels.push_back({dates.back(), momentText(dates.back(), withTime)});
+    return labels;
 }

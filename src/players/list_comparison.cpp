@@ -44,14 +44,13 @@ std::vector<LegendEntry> comparisonLegend()
 {
     return {
         {"\u25b2 6", changeBetter, std::nullopt, false, false,
-         "Better than on the download compared with (a higher level or skill index, a healed "
-         "injury); the tooltip says what it was"},
+         "better than then: a higher level or skill index, a healed injury"},
         {"\u25bc 4", changeWorse, std::nullopt, false, false,
-         "Worse than then (a lower level or skill index, a new or longer injury)"},
+         "worse than then: a lower level or skill index, a new or longer injury"},
         {"\u25b2 21", changeNeutral, std::nullopt, false, false,
-         "Changed, neither better nor worse: age, wage, or a value unknown then or now"},
-        {"\u258c Name", joinedMark, std::nullopt, true, false,
-         "Joined the squad since the download compared with"},
+         "changed, neither better nor worse: age, wage, or unknown then or now"},
+        {"\u258c Name", joinedMark, std::nullopt, false, false,
+         "joined the squad since the download compared with"},
     };
 }
 

@@ -137,24 +137,18 @@ void TfrmPlayerChart::addLine(QChart &chart, const PlayerSeries &series, History
 
 void TfrmPlayerChart::addAxes(QChart &chart, const PlayerSeries &series)
 {
-    // The dates stand at the downloads themselves, at most eight of them named.
+    // The dates stand at the downloads themselves, at most seven of them named.
     auto *dates = new QCategoryAxis(&chart);
     dates->setTitleText("download");
     dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     dates->setGridLineVisible(false);
     if (!series.dates.empty()) {
-        const std::size_t step = (series.dates.size() + 7) / 8;
-        QString lastLabel;
-        for (std::size_t i = 0; i < series.dates.size(); i += step) {
-            const QString label = toQString(dateText(decodeDateTime(series.dates[i])));
-            if (label != lastLabel)
-                dates->append(label, double(chartTime(series.dates[i])));
-            lastLabel = label;
-        }
+        for (const DateLabel &label : dateAxisLabels(series.dates, 7))
+            dates->append(toQString(label.text), double(chartTime(label.moment)));
         const qint64 first = chartTime(series.dates.front());
         const qint64 last = chartTime(series.dates.back());
         // Room on either side keeps the first and last dots and their dates off the frame.
-        const qint64 margin = std::max<qint64>((last - first) / 20, 24 * 3600 * 1000);
+        const qint64 margin = first == last ? 24 * 3600 * 1000 : (last - first) / 12;
         dates->setRange(double(first - margin), double(last + margin));
     }
     chart.addAxis(dates, Qt::AlignBottom);
@@ -189,21 +183,28 @@ void TfrmPlayerChart::addAxes(QChart &chart, const PlayerSeries &series)
 
 QString TfrmPlayerChart::hoverAt(QLineSeries *series, QPointF point)
 {
-    const auto line = std::find_if(lines.begin(), lines.end(),
-                                   [series](const Line &l) { return l.series == series; });
-    if (line == lines.end() || series->count() == 0)
+    const auto hovered = std::find_if(lines.begin(), lines.end(),
+                                      [series](const Line &l) { return l.series == series; });
+    if (hovered == lines.end() || series->count() == 0)
         return {};
     // The dot nearest in time: a hover lands anywhere on the line between two.
     int nearest = 0;
     for (int i = 1; i < series->count(); ++i)
         if (std::abs(series->at(i).x() - point.x()) < std::abs(series->at(nearest).x() - point.x()))
             nearest = i;
-    const QString text =
-        toQString(chartPointText(line->field, std::int32_t(std::lround(series->at(nearest).y())),
-                                 line->moments[std::size_t(nearest)]));
+    const QPointF dot = series->at(nearest);
+    // Every shown line of the same axis through that dot, in the legend's order.
+    const bool levels = hovered->field != HistoryField::value;
+    std::vector<HistoryField> through;
+    for (const Line &line : lines)
+        if (line.series->isVisible() && (line.field != HistoryField::value) == levels &&
+            line.series->points().contains(dot))
+            through.push_back(line.field);
+    const QString text = toQString(chartPointText(through, std::int32_t(std::lround(dot.y())),
+                                                  hovered->moments[std::size_t(nearest)]));
     lblPoint->setText(text);
     // At the dot itself, so the tooltip names what it stands beside.
-    const QPointF inScene = chtDevelopment->chart()->mapToPosition(series->at(nearest), series);
+    const QPointF inScene = chtDevelopment->chart()->mapToPosition(dot, series);
     QToolTip::showText(chtDevelopment->mapToGlobal(chtDevelopment->mapFromScene(inScene)), text,
                        chtDevelopment);
     return text;

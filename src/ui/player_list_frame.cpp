@@ -317,7 +317,8 @@ void TframeListPlayers::buildLegend()
         }
     };
     addEntries(colourLegend());
-    auto *marks = new QLabel("Compared with an earlier download", panLegend);
+    auto *marks = new QLabel(
+        "Compared with an earlier download (hover over a mark for what it was)", panLegend);
     marks->setFont(bold);
     grid->addWidget(marks, line++, 0, 1, 2);
     addEntries(comparisonLegend());
@@ -373,6 +374,8 @@ void TframeListPlayers::buildComparison()
     lblCompareSummary = new QLabel(panCompare);
     lblCompareSummary->setObjectName("lblCompareSummary");
     lblCompareSummary->setTextFormat(Qt::PlainText);
+    // A long line is cut at the frame's edge, whole in its tooltip, and never widens the window.
+    lblCompareSummary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(lblCompareSummary, 1);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, panCompare);
 
@@ -473,8 +476,7 @@ void TframeListPlayers::offerComparisons()
         cbCompared->addItem(QString::fromStdString(label));
     cbCompared->setCurrentIndex(chosen);
     offering = false;
-    cbCompared->setEnabled(true);
-    chkChangesOnly->setEnabled(true);
+    cbCompared->setEnabled(comparedMoments.size() > 0);
     enableDevelopment();
 }
 
@@ -525,6 +527,7 @@ void TframeListPlayers::chkChangesOnlyClick()
 
 void TframeListPlayers::showComparisonLines()
 {
+    chkChangesOnly->setEnabled(compared.active());
     if (!history)
         lblCompareSummary->setText(shownTeam ? "No earlier download of this team is stored."
                                              : QString());
@@ -532,6 +535,7 @@ void TframeListPlayers::showComparisonLines()
         lblCompareSummary->setText("No earlier download of this team is stored.");
     else
         lblCompareSummary->setText(QString::fromStdString(compared.summaryLine()));
+    lblCompareSummary->setToolTip(lblCompareSummary->text());
     const std::optional<std::string> left = compared.leftLine();
     lblLeftPlayers->setText(left ? QString::fromStdString(*left) : QString());
     lblLeftPlayers->setVisible(left.has_value());

@@ -511,14 +511,8 @@ TEST_F(PlayersPage, ADownloadAWeekLaterShowsExactlyTheSimulatorsChanges)
                                       [&](const sim::Player &p) { return p.id == shown.first; }));
     };
     const std::vector<int> weeks[2] = {weekOf(before), weekOf(after)};
-    bool looked = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto *chart = qobject_cast<TfrmPlayerChart *>(QApplication::activeModalWidget());
-        if (!chart || looked)
-            return;
-        looked = true;
-        QList<QAbstractSeries *> lines = chart->chtDevelopment->chart()->series();
+    const auto lookAt = [&](TfrmPlayerChart &chart) {
+        QList<QAbstractSeries *> lines = chart.chtDevelopment->chart()->series();
         EXPECT_EQ(lines.size(), 10);
         for (QAbstractSeries *each : lines) {
             auto *line = static_cast<QLineSeries *>(each);
@@ -528,23 +522,40 @@ TEST_F(PlayersPage, ADownloadAWeekLaterShowsExactlyTheSimulatorsChanges)
             ASSERT_EQ(line->count(), 2) << line->name().toStdString();
             for (int week = 0; week < 2; ++week)
                 EXPECT_EQ(line->at(week).y(), weeks[week][std::size_t(*field)]);
-            if (*field == shown.second)
-                EXPECT_EQ(chart->hoverAt(line, line->at(1)).toStdString(),
-                          std::string(chartPointText(*field, weeks[1][std::size_t(*field)],
-                                                     list.comparison().comparison().later)));
+            if (*field != shown.second)
+                continue;
+            // The hover names every level line through that dot.
+            std::vector<HistoryField> through;
+            for (HistoryField level : chartedLevels)
+                if (weeks[1][std::size_t(level)] == weeks[1][std::size_t(*field)])
+                    through.push_back(level);
+            EXPECT_EQ(chart.hoverAt(line, line->at(1)).toStdString(),
+                      std::string(chartPointText(through, weeks[1][std::size_t(*field)],
+                                                 list.comparison().comparison().later)));
         }
         QTest::qWait(50);
         QWidget *tip = visibleTooltip();
-        EXPECT_NE(tip, nullptr);
-        EXPECT_TRUE((tip ? windowWithPopup(chart, tip) : chart->grab().toImage())
-                        .save(screenshot("player_chart.png")));
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(windowWithPopup(&chart, tip).save(screenshot("player_chart.png")));
+    };
+    int opened = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *chart = qobject_cast<TfrmPlayerChart *>(QApplication::activeModalWidget());
+        if (!chart || !chart->isVisible())
+            return;
+        if (++opened == 1)
+            lookAt(*chart);
         QTest::keyClick(chart, Qt::Key_Escape);
     });
     watch.start(20);
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {},
                        grid.cellRect(1, row->index() + 1).center());
+    EXPECT_EQ(opened, 1);
+    // The button opens it too.
+    list.btnDevelopment->click();
     watch.stop();
-    EXPECT_TRUE(looked);
+    EXPECT_EQ(opened, 2);
     ASSERT_NE(grid.GetFocusedRow(), nullptr);
     EXPECT_EQ(grid.GetFocusedRow()->getLong("id"), shown.first);
     EXPECT_EQ(grid.verticalScrollBar()->value(), topRow);

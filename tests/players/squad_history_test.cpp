@@ -203,13 +203,23 @@ TEST_F(HistoryFolder, ComparesTwoDownloadsValueByValue)
     EXPECT_EQ(choices.labels, (std::vector<std::string>{"none", "2026-12-04 18:00"}));
     EXPECT_EQ(choices.preferred, 1);
     EXPECT_EQ(comparisonChoices(history, day(4)).preferred, 0);
-    EXPECT_EQ(chartPointText(HistoryField::playmaking, 6, day(11)),
-              "playmaking 6 (passable) on 2026-12-11 18:00");
-    EXPECT_EQ(chartPointText(HistoryField::value, 1350, day(4)),
+    EXPECT_EQ(chartPointText({HistoryField::winger, HistoryField::defending}, 6, day(11)),
+              "winger, defending 6 (passable) on 2026-12-11 18:00");
+    EXPECT_EQ(chartPointText({HistoryField::value}, 1350, day(4)),
               "skill index 1350 on 2026-12-04 18:00");
     EXPECT_EQ(seriesSpanText(series), "2 downloads from 2026-12-04 to 2026-12-11");
     EXPECT_EQ(seriesSpanText(seriesOf(history, 4)), "1 download on 2026-12-04");
     EXPECT_EQ(levelAxisTop(series), 8);
+    std::vector<TDateTime> weekly;
+    for (int d = 1; d <= 29; d += 2)
+        weekly.push_back(day(d));
+    std::vector<std::string> named;
+    for (const DateLabel &label : dateAxisLabels(weekly, 7))
+        named.push_back(label.text.substr(8));
+    EXPECT_EQ(named, (std::vector<std::string>{"01", "07", "13", "19", "25", "29"}));
+    EXPECT_EQ(dateAxisLabels({day(4), day(4) + 0.1}, 7).back().text, "2026-12-04 20:24");
+    EXPECT_EQ(seriesSpanText({{day(4), day(4) + 0.1}, {{}, {}}}),
+              "2 downloads from 2026-12-04 18:00 to 2026-12-04 20:24");
 }
 
 } // namespace
