@@ -66,11 +66,17 @@ std::vector<DateLabel> dateAxisLabels(const std::vector<TDateTime> &dates, std::
     if (dates.empty() || most == 0)
         return labels;
     const bool withTime = shareADay(dates);
-    const std::size_t step = most == 1 ? dates.size() : (dates.size() - 1 + most - 2) / (most - 1);
-    for (std::size_t i = 0; i < dates.size(); i += std::max<std::size_t>(step, 1))
-        labels.push_back({dates[i], momentText(dates[i], withTime)});
-    // With the step rounded up, at most `most - 1` came before it.
-    if (labels.back().moment != dates.back())
-        labels.push_back({dates.back(), momentText(dates.back(), withTime)});
+    // Spaced by time, not by count, so downloads that crowd together do not crowd their dates.
+    const TDateTime gap = most > 1 ? (dates.back() - dates.front()) / double(most - 1) : 0;
+    for (TDateTime moment : dates) {
+        const bool last = moment == dates.back();
+        if (!labels.empty() && moment - labels.back().moment < gap) {
+            // The last download is always named; the one before it yields (not the first).
+            if (!last || labels.size() == 1)
+                continue;
+            labels.pop_back();
+        }
+        labels.push_back({moment, momentText(moment, withTime)});
+    }
     return labels;
 }

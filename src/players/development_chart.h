@@ -35,8 +35,9 @@ int levelAxisTop(const PlayerSeries &series);
 // "no stored download lists him". Dates carry their time where two downloads share a day.
 std::string seriesSpanText(const PlayerSeries &series);
 
-// The date axis's labels: at most `most` downloads named, evenly picked, the last always among
-// them; dates with their time ("2026-12-04 18:00") where two downloads share a day.
+// The date axis's labels: at most `most` downloads named, each at least a `most - 1`th of the
+// whole span after the one before, the first and the last always among them; dates with their
+// time ("2026-12-04 18:00") where two downloads share a day.
 struct DateLabel
 {
     TDateTime moment;

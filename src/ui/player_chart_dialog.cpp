@@ -137,13 +137,13 @@ void TfrmPlayerChart::addLine(QChart &chart, const PlayerSeries &series, History
 
 void TfrmPlayerChart::addAxes(QChart &chart, const PlayerSeries &series)
 {
-    // The dates stand at the downloads themselves, at most seven of them named.
+    // The dates stand at the downloads themselves, at most five of them named.
     auto *dates = new QCategoryAxis(&chart);
     dates->setTitleText("download");
     dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     dates->setGridLineVisible(false);
     if (!series.dates.empty()) {
-        for (const DateLabel &label : dateAxisLabels(series.dates, 7))
+        for (const DateLabel &label : dateAxisLabels(series.dates, 5))
             dates->append(toQString(label.text), double(chartTime(label.moment)));
         const qint64 first = chartTime(series.dates.front());
         const qint64 last = chartTime(series.dates.back());

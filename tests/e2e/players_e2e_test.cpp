@@ -560,18 +560,23 @@ TEST_F(PlayersPage, ADownloadAWeekLaterShowsExactlyTheSimulatorsChanges)
     EXPECT_EQ(grid.GetFocusedRow()->getLong("id"), shown.first);
     EXPECT_EQ(grid.verticalScrollBar()->value(), topRow);
 
-    // The first download's file goes behind the program's back: a third download offers only
-    // the second.
+    // The first download's file goes and a broken one comes behind the program's back: a third
+    // download offers only the second, says that one file could not be read and leaves it.
     QDir xml(folder());
     const QStringList stored = xml.entryList({"players_*.xml"}, QDir::Files, QDir::Name);
     ASSERT_EQ(stored.size(), 2);
     ASSERT_TRUE(xml.remove(stored.front()));
+    writeFile("players_123456_2001-01-01 00-00-00.xml", "<StrikoraData><Team>");
     sim.advance(60);
     frmMain->mnuDownloadData->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.cbCompared->isEnabled(); }, 5000));
     ASSERT_EQ(list.cbCompared->count(), 2);
     EXPECT_EQ(list.cbCompared->itemText(1).toStdString(),
               downloadText(list.comparison().earlier()));
+    EXPECT_EQ(frmMain->statusPanels[1]->text(), "1 stored players document could not be read");
+    QFile broken(xml.filePath("players_123456_2001-01-01 00-00-00.xml"));
+    ASSERT_TRUE(broken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(broken.readAll(), "<StrikoraData><Team>");
 }
 
 } // namespace

@@ -216,7 +216,11 @@ TEST_F(HistoryFolder, ComparesTwoDownloadsValueByValue)
     std::vector<std::string> named;
     for (const DateLabel &label : dateAxisLabels(weekly, 7))
         named.push_back(label.text.substr(8));
-    EXPECT_EQ(named, (std::vector<std::string>{"01", "07", "13", "19", "25", "29"}));
+    EXPECT_EQ(named, (std::vector<std::string>{"01", "07", "13", "19", "29"}));
+    named.clear();
+    for (const DateLabel &label : dateAxisLabels({day(1), day(2), day(20), day(21), day(22)}, 5))
+        named.push_back(label.text.substr(8));
+    EXPECT_EQ(named, (std::vector<std::string>{"01", "22"}));
     EXPECT_EQ(dateAxisLabels({day(4), day(4) + 0.1}, 7).back().text, "2026-12-04 20:24");
     EXPECT_EQ(seriesSpanText({{day(4), day(4) + 0.1}, {{}, {}}}),
               "2 downloads from 2026-12-04 18:00 to 2026-12-04 20:24");
