@@ -114,9 +114,8 @@ std::string ListComparison::summaryLine() const
         changed += !player.joined && !player.changes.empty();
         joined += player.joined;
     }
-    const std::size_t stayed = comparison_.players.size() - joined;
-    return "Since " + downloadText(comparison_.earlier) + ": " + std::to_string(changed) + " of " +
-           std::to_string(stayed) + (stayed == 1 ? " player" : " players") + " changed, " +
-           std::to_string(joined) + " joined, " + std::to_string(comparison_.left.size()) +
-           " left.";
+    // Short enough to stand beside the drop-down, which already names the download.
+    return std::to_string(changed) + " of " + std::to_string(comparison_.players.size() - joined) +
+           " changed, " + std::to_string(joined) + " joined, " +
+           std::to_string(comparison_.left.size()) + " left";
 }

@@ -72,7 +72,8 @@ public:
     std::string cellHint(std::int32_t id, std::string_view column) const;
     // "Left since 2026-12-04 18:00: P. Smith, J. Doe"; none when nobody left.
     std::optional<std::string> leftLine() const;
-    // "Since 2026-12-04 18:00: 5 of 25 players changed, 1 joined, 1 left."
+    // "5 of 24 changed, 1 joined, 1 left": of the players in both downloads, those with a
+    // changed value.
     std::string summaryLine() const;
 
 private:

@@ -535,7 +535,10 @@ void TframeListPlayers::showComparisonLines()
         lblCompareSummary->setText("No earlier download of this team is stored.");
     else
         lblCompareSummary->setText(QString::fromStdString(compared.summaryLine()));
-    lblCompareSummary->setToolTip(lblCompareSummary->text());
+    lblCompareSummary->setToolTip(compared.active() ? "Of the players in both downloads, those "
+                                                      "with a changed value; who joined since, "
+                                                      "who left"
+                                                    : lblCompareSummary->text());
     const std::optional<std::string> left = compared.leftLine();
     lblLeftPlayers->setText(left ? QString::fromStdString(*left) : QString());
     lblLeftPlayers->setVisible(left.has_value());

@@ -194,8 +194,7 @@ TEST_F(HistoryFolder, ComparesTwoDownloadsValueByValue)
     EXPECT_EQ(list.cellHint(1, "scoring") + list.cellHint(3, "playmaking"), "");
     EXPECT_EQ(list.cellHint(3, "name"), "Joined the squad after the download of 2026-12-04 18:00");
     EXPECT_EQ(list.leftLine(), "Left since 2026-12-04 18:00: P4");
-    EXPECT_EQ(list.summaryLine(),
-              "Since 2026-12-04 18:00: 1 of 2 players changed, 1 joined, 1 left.");
+    EXPECT_EQ(list.summaryLine(), "1 of 2 changed, 1 joined, 1 left");
     EXPECT_TRUE(list.shownWhenChangesOnly(1) && list.shownWhenChangesOnly(3));
     EXPECT_FALSE(list.shownWhenChangesOnly(2));
     EXPECT_EQ(ListComparison().cellHint(1, "playmaking"), "");
