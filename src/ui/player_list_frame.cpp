@@ -324,13 +324,24 @@ void TframeListPlayers::buildLegend()
     addEntries(comparisonLegend());
 }
 
+namespace {
+
+// A named strip of controls in a row, as the lines above the list are.
+QHBoxLayout *stripLayout(QWidget &strip, const char *name)
+{
+    strip.setObjectName(name);
+    auto *row = new QHBoxLayout(&strip);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(6);
+    return row;
+}
+
+} // namespace
+
 void TframeListPlayers::buildFilterState()
 {
     panFilterState = new QWidget(this);
-    panFilterState->setObjectName("panFilterState");
-    auto *row = new QHBoxLayout(panFilterState);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(6);
+    auto *row = stripLayout(*panFilterState, "panFilterState");
     lblShownPlayers = new QLabel(panFilterState);
     lblShownPlayers->setObjectName("lblShownPlayers");
     lblShownPlayers->setTextFormat(Qt::PlainText);
@@ -348,10 +359,7 @@ void TframeListPlayers::buildFilterState()
 void TframeListPlayers::buildComparison()
 {
     panCompare = new QWidget(this);
-    panCompare->setObjectName("panCompare");
-    auto *row = new QHBoxLayout(panCompare);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(6);
+    auto *row = stripLayout(*panCompare, "panCompare");
     lblCompared = new QLabel("Compared &with", panCompare);
     lblCompared->setObjectName("lblCompared");
     row->addWidget(lblCompared);
@@ -392,6 +400,7 @@ void TframeListPlayers::buildComparison()
             return;
         const int index = cbCompared->currentIndex();
         pickedMoment = index > 0 ? comparedMoments[std::size_t(index - 1)] : 0.0;
+        pickedWhileShowing = shownMoment();
         cbComparedChange();
     });
     connectGuarded(chkChangesOnly, &QCheckBox::toggled, this,
@@ -456,18 +465,19 @@ void TframeListPlayers::showHistoryProgress(std::size_t done, std::size_t total)
         lstList->viewport()->update();
 }
 
-// The downloads before the one shown; the user's pick while it is offered, else the previous.
+// The downloads before the one shown. "none" once picked stays; a picked download stays while
+// the same download is shown and it is still stored; otherwise the previous one is chosen.
 void TframeListPlayers::offerComparisons()
 {
     const ComparisonChoices choices =
         history ? comparisonChoices(*history, shownMoment()) : ComparisonChoices{{"none"}, {}, 0};
     comparedMoments = choices.moments;
     int chosen = choices.preferred;
-    if (pickedMoment) {
+    if (pickedMoment && *pickedMoment == 0.0) {
+        chosen = 0;
+    } else if (pickedMoment && pickedWhileShowing == shownMoment()) {
         const auto found = std::find(comparedMoments.begin(), comparedMoments.end(), *pickedMoment);
-        if (*pickedMoment == 0.0)
-            chosen = 0;
-        else if (found != comparedMoments.end())
+        if (found != comparedMoments.end())
             chosen = int(found - comparedMoments.begin()) + 1;
     }
     offering = true;

@@ -71,8 +71,9 @@ public:
 
     // Pops up what the colours of the list mean, below the "?" button.
     void btnLegendClick();
-    // The squad's stored downloads to compare with (not owned; null: none). The choice the
-    // user made stays while it is still offered; otherwise the previous download is chosen.
+    // The squad's stored downloads to compare with (not owned; null: none). "none" once picked
+    // stays; a download picked stays while the same download is shown; otherwise the previous
+    // download is chosen.
     void setHistory(const SquadHistory *history);
     // While the stored downloads are read: "Compared with" waits and says how far it is.
     void showHistoryProgress(std::size_t done, std::size_t total);
@@ -133,8 +134,10 @@ private:
     std::optional<std::int32_t> widthsFittedFor;
     const SquadHistory *history = nullptr;
     std::vector<TDateTime> comparedMoments; // of cbCompared's items after "none"
-    // What the user picked in "Compared with": 0 for "none"; unset until he picks.
+    // What the user picked in "Compared with": 0 for "none"; unset until he picks. And the
+    // download shown then.
     std::optional<TDateTime> pickedMoment;
+    TDateTime pickedWhileShowing = 0;
     ListComparison compared;
     bool offering = false; // filling cbCompared, whose changes are not the user's
 };

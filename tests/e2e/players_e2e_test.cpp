@@ -487,10 +487,9 @@ TEST_F(PlayersPage, ADownloadAWeekLaterShowsExactlyTheSimulatorsChanges)
     EXPECT_EQ(grid.hintAt(at), std::string(wasText(*change, list.comparison().earlier())));
     QHelpEvent hover(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid.viewport(), &hover);
-    QTest::qWait(50);
-    QWidget *tip = visibleTooltip();
-    ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(windowWithPopup(frmMain, tip).save(screenshot("players_compared.png")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return visibleTooltip() != nullptr; }, 1000));
+    EXPECT_TRUE(
+        windowWithPopup(frmMain, visibleTooltip()).save(screenshot("players_compared.png")));
     QToolTip::hideText();
 
     list.chkChangesOnly->click();
@@ -512,6 +511,8 @@ TEST_F(PlayersPage, ADownloadAWeekLaterShowsExactlyTheSimulatorsChanges)
     };
     const std::vector<int> weeks[2] = {weekOf(before), weekOf(after)};
     const auto lookAt = [&](TfrmPlayerChart &chart) {
+        // A window becoming active hides any tooltip; the hover comes after.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&chart));
         QList<QAbstractSeries *> lines = chart.chtDevelopment->chart()->series();
         EXPECT_EQ(lines.size(), 10);
         for (QAbstractSeries *each : lines) {
@@ -533,10 +534,8 @@ TEST_F(PlayersPage, ADownloadAWeekLaterShowsExactlyTheSimulatorsChanges)
                       std::string(chartPointText(through, weeks[1][std::size_t(*field)],
                                                  list.comparison().comparison().later)));
         }
-        QTest::qWait(50);
-        QWidget *tip = visibleTooltip();
-        ASSERT_NE(tip, nullptr);
-        EXPECT_TRUE(windowWithPopup(&chart, tip).save(screenshot("player_chart.png")));
+        ASSERT_TRUE(QTest::qWaitFor([] { return visibleTooltip() != nullptr; }, 1000));
+        EXPECT_TRUE(windowWithPopup(&chart, visibleTooltip()).save(screenshot("player_chart.png")));
     };
     int opened = 0;
     QTimer watch;
