@@ -1,5 +1,7 @@
 #include "grid_test_support.h"
 
+#include "grid/core/marks.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +114,30 @@ TEST_F(PaintTest, DataWidthMeasuresValueNotSameString)
     ZIVGridCell &repeat = grid.addRow().setString("team", "Arsenal");
     EXPECT_FALSE(repeat.isTextShown());
     EXPECT_EQ(repeat.dataWidth(), 7 * 6 + 7);
+}
+
+// A change mark is a triangle of one-pixel rows inside the cell, its point where it points; the
+// edge mark a bar down the cell's left side.
+TEST_F(PaintTest, MarksStayInTheirCellAndPointTheirWay)
+{
+    for (const bool up : {true, false}) {
+        canvas.fills.clear();
+        drawChangeMark(canvas, rect, up, clRed);
+        ASSERT_EQ(canvas.fills.size(), 5u); // a third of a 15-pixel row
+        const TRect &point = up ? canvas.fills.front().rect : canvas.fills.back().rect;
+        const TRect &base = up ? canvas.fills.back().rect : canvas.fills.front().rect;
+        EXPECT_EQ(point.width(), 1);
+        EXPECT_EQ(base.width(), 9);
+        for (const auto &fill : canvas.fills) {
+            EXPECT_TRUE(fill.rect.left >= rect.left && fill.rect.right <= rect.right &&
+                        fill.rect.top >= rect.top && fill.rect.bottom <= rect.bottom);
+            EXPECT_EQ(fill.color, clRed);
+        }
+    }
+    canvas.fills.clear();
+    drawEdgeMark(canvas, rect, clRed);
+    ASSERT_EQ(canvas.fills.size(), 1u);
+    EXPECT_EQ(canvas.fills[0].rect, (TRect{10, 20, 13, 35}));
 }
 
 } // namespace
