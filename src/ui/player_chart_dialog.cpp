@@ -94,7 +94,7 @@ void TfrmPlayerChart::showPlayer(const SquadHistory &history, std::int32_t playe
     for (QLegendMarker *marker : chart->legend()->markers())
         connect(marker, &QLegendMarker::clicked, this, [marker] {
             marker->series()->setVisible(!marker->series()->isVisible());
-            // A hidden line keeps its legend entry, dimmed, so it can come back.
+            // A hidden line keeps its legend entry, struck through, so it can come back.
             marker->setVisible(true);
             QFont font = marker->font();
             font.setStrikeOut(!marker->series()->isVisible());
