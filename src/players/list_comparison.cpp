@@ -1,7 +1,5 @@
 #include "players/list_comparison.h"
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -58,9 +56,14 @@ ListComparison::ListComparison(SquadComparison comparison)
     : comparison_(std::move(comparison)), active_(true)
 {}
 
+const PlayerChanges *ListComparison::playerOf(std::int32_t id) const
+{
+    return active_ ? comparison_.of(id) : nullptr;
+}
+
 const ValueChange *ListComparison::change(std::int32_t id, HistoryField field) const
 {
-    const PlayerChanges *player = active_ ? comparison_.of(id) : nullptr;
+    const PlayerChanges *player = playerOf(id);
     if (!player)
         return nullptr;
     // Changes are in field order and few; a scan beats any index.
@@ -72,16 +75,31 @@ const ValueChange *ListComparison::change(std::int32_t id, HistoryField field) c
 
 bool ListComparison::joined(std::int32_t id) const
 {
-    const PlayerChanges *player = active_ ? comparison_.of(id) : nullptr;
+    const PlayerChanges *player = playerOf(id);
     return player && player->joined;
 }
 
 bool ListComparison::shownWhenChangesOnly(std::int32_t id) const
 {
-    if (!active_)
-        return true;
-    const PlayerChanges *player = comparison_.of(id);
-    return player && player->changed();
+    const PlayerChanges *player = playerOf(id);
+    return !active_ || (player && player->changed());
+}
+
+std::optional<CellMark> ListComparison::cellMark(std::int32_t id, std::string_view column) const
+{
+    // Asked for every painted cell: most players and columns end at the first test.
+    const PlayerChanges *player = playerOf(id);
+    if (!player || !player->changed())
+        return std::nullopt;
+    if (column == "name")
+        return player->joined ? std::optional(CellMark{CellMark::Shape::edge, joinedMark})
+                              : std::nullopt;
+    const std::optional<HistoryField> field = historyFieldOfColumn(column);
+    const ValueChange *changed = field ? change(id, *field) : nullptr;
+    if (!changed)
+        return std::nullopt;
+    const ChangeMark mark = changeMark(*changed);
+    return CellMark{mark.up ? CellMark::Shape::up : CellMark::Shape::down, mark.colour};
 }
 
 std::string ListComparison::cellHint(std::int32_t id, std::string_view column) const

@@ -47,6 +47,14 @@ inline constexpr ListColour joinedMark{0, 150, 0};
 
 ChangeMark changeMark(const ValueChange &change);
 
+// What a cell of the list gets painted over it: a changed value's triangle, or the bar beside
+// the name of one who joined.
+struct CellMark
+{
+    enum class Shape { up, down, edge } shape;
+    ListColour colour;
+};
+
 // The legend's lines for the marks, with samples drawn in the mark's colour.
 std::vector<LegendEntry> comparisonLegend();
 
@@ -67,6 +75,8 @@ public:
     // What "changes only" keeps: he joined or a value of his changed. True for everyone while
     // nothing is compared.
     bool shownWhenChangesOnly(std::int32_t id) const;
+    // A cell's mark; none where nothing changed or nothing is compared.
+    std::optional<CellMark> cellMark(std::int32_t id, std::string_view column) const;
     // A cell's tooltip: "was 6 (passable) on 2026-12-04" on a changed value, "Joined the squad
     // after the download of 2026-12-04 18:00" on the name of one who joined; empty otherwise.
     std::string cellHint(std::int32_t id, std::string_view column) const;
@@ -77,6 +87,9 @@ public:
     std::string summaryLine() const;
 
 private:
+    // Null for one not in the later squad, and for everyone while nothing is compared.
+    const PlayerChanges *playerOf(std::int32_t id) const;
+
     SquadComparison comparison_;
     bool active_ = false;
 };

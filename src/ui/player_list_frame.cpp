@@ -376,8 +376,6 @@ void TframeListPlayers::buildComparison()
     row->addWidget(chkChangesOnly);
     btnDevelopment = new QPushButton("&Development…", panCompare);
     btnDevelopment->setObjectName("btnDevelopment");
-    btnDevelopment->setToolTip("The chosen player's skills, form and skill index over every "
-                               "stored download (also a double click on his row)");
     row->addWidget(btnDevelopment);
     lblCompareSummary = new QLabel(panCompare);
     lblCompareSummary->setObjectName("lblCompareSummary");
@@ -412,17 +410,15 @@ void TframeListPlayers::buildComparison()
     lstList->OnDecorateCell = [this](TCanvas &canvas, ZIVGridCell &cell, const TRect &rect) {
         if (!compared.active())
             return;
-        const std::int32_t id = cell.row().getLong("id");
-        if (cell.column().name() == "name") {
-            if (compared.joined(id))
-                drawEdgeMark(canvas, rect, gridColor(joinedMark));
+        const std::optional<CellMark> mark =
+            compared.cellMark(cell.row().getLong("id"), cell.column().name());
+        if (!mark)
             return;
-        }
-        const std::optional<HistoryField> field = historyFieldOfColumn(cell.column().name());
-        if (const ValueChange *change = field ? compared.change(id, *field) : nullptr) {
-            const ChangeMark mark = changeMark(*change);
-            drawChangeMark(canvas, rect, mark.up, gridColor(mark.colour));
-        }
+        if (mark->shape == CellMark::Shape::edge)
+            drawEdgeMark(canvas, rect, gridColor(mark->colour));
+        else
+            drawChangeMark(canvas, rect, mark->shape == CellMark::Shape::up,
+                           gridColor(mark->colour));
     };
     lstList->OnCellHint = [this](ZIVGridCell &cell) {
         return compared.cellHint(cell.row().getLong("id"), cell.column().name());
@@ -439,6 +435,7 @@ TDateTime TframeListPlayers::shownMoment() const
 
 void TframeListPlayers::setHistory(const SquadHistory *stored)
 {
+    readingHistory = false;
     history = stored;
     offerComparisons();
     cbComparedChange();
@@ -446,13 +443,20 @@ void TframeListPlayers::setHistory(const SquadHistory *stored)
 
 void TframeListPlayers::showHistoryProgress(std::size_t done, std::size_t total)
 {
+    const QString progress = total == 0 ? QString("reading stored downloads…")
+                                        : QString("reading %1 of %2…").arg(done).arg(total);
+    // Polled while the folder is read: only the first call of a reading puts the page aside.
+    if (readingHistory) {
+        cbCompared->setItemText(0, progress);
+        return;
+    }
+    readingHistory = true;
     history = nullptr;
     const bool narrowed = compared.active() && chkChangesOnly->isChecked();
     compared = ListComparison();
     offering = true;
     cbCompared->clear();
-    cbCompared->addItem(total == 0 ? QString("reading stored downloads…")
-                                   : QString("reading %1 of %2…").arg(done).arg(total));
+    cbCompared->addItem(progress);
     offering = false;
     cbCompared->setEnabled(false);
     chkChangesOnly->setEnabled(false);
@@ -486,7 +490,7 @@ void TframeListPlayers::offerComparisons()
         cbCompared->addItem(QString::fromStdString(label));
     cbCompared->setCurrentIndex(chosen);
     offering = false;
-    cbCompared->setEnabled(comparedMoments.size() > 0);
+    cbCompared->setEnabled(!comparedMoments.empty());
     enableDevelopment();
 }
 
@@ -538,10 +542,9 @@ void TframeListPlayers::chkChangesOnlyClick()
 void TframeListPlayers::showComparisonLines()
 {
     chkChangesOnly->setEnabled(compared.active());
-    if (!history)
-        lblCompareSummary->setText(shownTeam ? "No earlier download of this team is stored."
-                                             : QString());
-    else if (comparedMoments.empty())
+    if (!shownTeam)
+        lblCompareSummary->clear();
+    else if (comparedMoments.empty()) // also without a history
         lblCompareSummary->setText("No earlier download of this team is stored.");
     else
         lblCompareSummary->setText(QString::fromStdString(compared.summaryLine()));

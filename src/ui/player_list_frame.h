@@ -139,5 +139,6 @@ private:
     std::optional<TDateTime> pickedMoment;
     TDateTime pickedWhileShowing = 0;
     ListComparison compared;
-    bool offering = false; // filling cbCompared, whose changes are not the user's
+    bool offering = false;       // filling cbCompared, whose changes are not the user's
+    bool readingHistory = false; // between the first progress and setHistory
 };
