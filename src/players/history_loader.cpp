@@ -1,7 +1,9 @@
 #include "players/history_loader.h"
 
+#include "Engine/file_read.h"
 #include "players/stored_players.h"
 
+#include <exception>
 #include <utility>
 
 const SquadHistory *StoredHistory::team(std::int32_t teamId) const
@@ -27,11 +29,15 @@ bool HistoryLoader::readSome(std::size_t count)
     for (; count > 0 && next < names.size(); --count, ++next) {
         StoredPlayersDocument stored = readStoredPlayersDocument(folder, names[next]);
         if (stored.document) {
-            builder.add(*stored.document);
-            ++result.documentsRead;
-        } else {
-            result.unreadable.push_back({std::move(stored.name), std::move(stored.whyNot)});
+            try {
+                builder.add(*stored.document);
+                ++result.documentsRead;
+                continue;
+            } catch (const std::exception &error) {
+                stored.whyNot = error.what();
+            }
         }
+        result.unreadable.push_back({std::move(stored.name), std::move(stored.whyNot)});
     }
     return next < names.size();
 }
@@ -65,14 +71,21 @@ std::optional<StoredHistory> BackgroundHistoryLoad::take()
 
 void BackgroundHistoryLoad::run(std::filesystem::path folder, std::function<void()> whenDone)
 {
-    HistoryLoader loader(std::move(folder));
-    total = loader.total();
-    while (!cancelled && loader.readSome(1))
+    StoredHistory history;
+    // Nothing may escape a thread: it would end the program. What could not be read is said.
+    try {
+        HistoryLoader loader(folder);
+        total = loader.total();
+        while (!cancelled && loader.readSome(1))
+            done = loader.done();
+        if (cancelled)
+            return;
+        history = loader.finish();
         done = loader.done();
-    if (cancelled)
-        return;
-    StoredHistory history = loader.finish();
-    done = loader.done();
+    } catch (const std::exception &error) {
+        history = StoredHistory{};
+        history.unreadable.push_back({utf8Name(folder), error.what()});
+    }
     {
         const std::lock_guard lock(handOver);
         result = std::move(history);

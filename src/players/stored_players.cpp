@@ -1,12 +1,11 @@
 #include "players/stored_players.h"
 
 #include "Engine/errors.h"
+#include "Engine/file_read.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
+#include <cstdint>
 #include <functional>
-#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -29,17 +28,6 @@ bool isMomentName(const std::string &moment)
     return true;
 }
 
-std::string contentOf(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Exception("it cannot be opened (" + std::generic_category().message(errno) + ")");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw Exception("it cannot be read");
-    return bytes;
-}
-
 } // namespace
 
 std::string storedNameMoment(const std::string &name)
@@ -57,7 +45,7 @@ std::vector<std::string> storedPlayersFiles(const fs::path &folder)
     std::vector<std::pair<std::string, std::string>> found;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::string name = it->path().filename().string();
+        std::string name = utf8Name(it->path().filename());
         if (isStoredPlayersName(name) && it->is_regular_file(error))
             found.emplace_back(storedNameMoment(name), std::move(name));
     }
@@ -72,18 +60,19 @@ std::vector<std::string> storedPlayersFiles(const fs::path &folder)
 StoredPlayersDocument readStoredPlayersDocument(const fs::path &folder, const std::string &name)
 {
     StoredPlayersDocument stored{name, std::nullopt, {}};
-    const fs::path path = folder / name;
+    const fs::path path = folder / pathFromUtf8(name);
     try {
-        std::error_code error;
-        const std::uintmax_t size = fs::file_size(path, error);
-        if (error)
-            throw Exception("it cannot be read (" + error.message() + ")");
-        checkPlayersDocumentSize(std::size_t(size));
-        stored.document = readPlayersDocument(contentOf(path));
+        stored.document = readPlayersDocument(
+            readRegularFile(path, largestPlayersDocument, [](std::uintmax_t size) {
+                checkPlayersDocumentSize(std::size_t(std::min<std::uintmax_t>(size, SIZE_MAX)));
+            }));
     } catch (const Exception &error) {
         stored.whyNot = error.message();
     } catch (const std::bad_alloc &) {
         stored.whyNot = "there is not enough memory to read it";
+    } catch (const std::exception &error) {
+        // The standard library's own failures too: a stored file never stops the program.
+        stored.whyNot = std::string("it cannot be read (") + error.what() + ")";
     }
     return stored;
 }

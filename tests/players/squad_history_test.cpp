@@ -1,7 +1,10 @@
+#include "Engine/errors.h"
+#include "Engine/file_read.h"
 #include "players/development_chart.h"
 #include "players/history_loader.h"
 #include "players/list_comparison.h"
 #include "players/squad_history.h"
+#include "players/stored_players.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -224,5 +231,34 @@ TEST_F(HistoryFolder, ComparesTwoDownloadsValueByValue)
     EXPECT_EQ(seriesSpanText({{day(4), day(4) + 0.1}, {{}, {}}}),
               "2 downloads from 2026-12-04 18:00 to 2026-12-04 20:24");
 }
+
+#ifdef __linux__
+// A disk that fails, a FIFO or a folder where a document should be: each is passed over with
+// its reason, counted, left where it is, and neither start-up nor the worker thread stops.
+TEST_F(HistoryFolder, AFileThatFailsToReadOrWouldBlockIsPassedOverWithItsReason)
+{
+    write(named(4), squadAt(4, {{1, 5, 6}}));
+    fs::create_symlink("/proc/self/mem", folder / named(9)); // every read: Input/output error
+    fs::create_symlink("/proc/self/mem", folder / named(12));
+    ASSERT_EQ(::mkfifo((folder / named(10)).c_str(), 0600), 0);
+    fs::create_directory(folder / named(11));
+
+    const NewestStoredPlayers newest = newestStoredPlayersDocument(folder);
+    ASSERT_TRUE(newest.shown && newest.newerUnreadable);
+    EXPECT_EQ(newest.shown->name, named(4));
+    EXPECT_EQ(newest.newerUnreadable->whyNot, "it cannot be read (Input/output error)");
+    const StoredHistory stored = HistoryLoader(folder).finish();
+    EXPECT_EQ(stored.documentsRead, 1u);
+    EXPECT_EQ(stored.unreadable.size(), 2u);
+    BackgroundHistoryLoad load(folder);
+    while (!load.ready())
+        std::this_thread::yield();
+    EXPECT_EQ(load.take()->unreadable.size(), 2u);
+    for (const char *special : {"/dev/zero", "/tmp"})
+        EXPECT_THROW(readRegularFile(special, 100), Exception) << special;
+    EXPECT_EQ(readStoredPlayersDocument(folder, named(10)).whyNot, "it is not a regular file");
+    EXPECT_TRUE(fs::is_fifo(folder / named(10)) && fs::is_symlink(folder / named(12)));
+}
+#endif
 
 } // namespace
