@@ -8,8 +8,10 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -68,6 +70,8 @@ kstring failureKind(QNetworkReply::NetworkError error)
 
 kstring waitText(int milliseconds)
 {
+    if (milliseconds == 1000)
+        return "1 second";
     if (milliseconds % 1000 == 0)
         return std::to_string(milliseconds / 1000) + " seconds";
     return std::to_string(milliseconds) + " ms";
@@ -76,6 +80,23 @@ kstring waitText(int milliseconds)
 kstring cannotReach(const kstring &url, const kstring &why)
 {
     return "Cannot reach the server " + shownAddress(url, QUrl::RemovePath) + ": " + why + ".";
+}
+
+[[noreturn]] void raiseTooLarge(const kstring &url, qint64 limit)
+{
+    throw EResponseTooLarge("The answer from " + shownAddress(url) + " exceeds " +
+                            std::to_string(limit) + " bytes.");
+}
+
+// A redirect elsewhere would carry the session's cookie and the login's code to another host.
+void raiseForRedirect(const QNetworkReply &reply, const kstring &url)
+{
+    const QByteArray target = reply.rawHeader("Location");
+    throw EHttpError(
+        "The server " + shownAddress(url, QUrl::RemovePath) + " redirected the request to " +
+        shownAddress(toKstring(
+            reply.url().resolved(QUrl::fromEncoded(target)).toString(QUrl::FullyEncoded))) +
+        ", which is not the same server; the request was not sent there.");
 }
 
 void raiseForStatus(const QNetworkReply &reply, const kstring &url)
@@ -124,41 +145,96 @@ QNetworkRequest HttpClient::request(const kstring &url) const
     QNetworkRequest request(webUrl(url));
     request.setRawHeader("Accept", "text/html, */*");
     request.setHeader(QNetworkRequest::UserAgentHeader, toBytes(agent));
-    // No byte for this long ends the exchange; a slow answer that keeps moving may take longer.
+    // No byte for this long ends the exchange; the deadline limits a slow answer that moves.
     request.setTransferTimeout(timeout);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
     return request;
+}
+
+// One request waiting for its answer, and how its wait ended early.
+struct HttpClient::Wait
+{
+    QNetworkReply *reply;
+    bool tooLarge = false;
+    bool pastDeadline = false;
+    bool cancelled = false;
+};
+
+void HttpClient::cancelRunning()
+{
+    for (Wait *wait : std::vector<Wait *>(waiting)) {
+        wait->cancelled = true;
+        wait->reply->abort();
+    }
 }
 
 kstring HttpClient::await(QNetworkReply *started, const kstring &url)
 {
     const std::unique_ptr<QNetworkReply> reply(started);
+    // The toolkit stops reading from the socket while this much waits to be taken.
+    reply->setReadBufferSize(std::min<qint64>(maxBytes, 1024 * 1024) + 1);
+    Wait wait{reply.get()};
+    waiting.push_back(&wait);
+    const struct Unlist
+    {
+        std::vector<Wait *> &waiting;
+        ~Unlist() { waiting.pop_back(); }
+    } unlist{waiting};
+
     QByteArray body;
-    bool tooLarge = false;
+    const auto refuseTooLarge = [&] {
+        if (wait.tooLarge)
+            return;
+        wait.tooLarge = true;
+        // Aborting makes the reply finish at once, which ends the wait.
+        reply->abort();
+    };
     QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (declared.isValid() && declared.toLongLong() > maxBytes)
+            refuseTooLarge();
+    });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-        body += reply->readAll();
-        if (body.size() > maxBytes && !tooLarge) {
-            tooLarge = true;
-            // Aborting makes the reply finish at once, which ends the wait.
-            reply->abort();
-        }
+        if (wait.tooLarge)
+            return;
+        body += reply->read(maxBytes + 1 - body.size());
+        if (body.size() > maxBytes)
+            refuseTooLarge();
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer deadlineTimer;
+    deadlineTimer.setSingleShot(true);
+    QObject::connect(&deadlineTimer, &QTimer::timeout, &loop, [&] {
+        wait.pastDeadline = true;
+        reply->abort();
+    });
+    deadlineTimer.start(deadline);
     // A modal loop run by a handler inside this wait may outlast the quit above: the loop
     // then ends as soon as that handler returns, and the finished reply is what counts.
     if (!reply->isFinished())
         loop.exec();
+    deadlineTimer.stop();
 
-    if (tooLarge)
-        throw EResponseTooLarge("The answer from " + shownAddress(url) + " exceeds " +
-                                std::to_string(maxBytes) + " bytes.");
-    raiseForStatus(*reply, url);
+    if (wait.cancelled)
+        throw ECancel();
+    if (wait.tooLarge)
+        raiseTooLarge(url, maxBytes);
+    if (wait.pastDeadline)
+        throw ESocketError(cannotReach(url, "no whole answer within " + waitText(deadline)));
     const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::InsecureRedirectError ||
+        error == QNetworkReply::TooManyRedirectsError)
+        raiseForRedirect(*reply, url);
+    raiseForStatus(*reply, url);
     // The transfer time-out aborts the reply, which reports a cancelled operation.
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         throw ESocketError(cannotReach(url, "no answer within " + waitText(timeout)));
     if (error != QNetworkReply::NoError)
         throw ESocketError(cannotReach(url, failureKind(error)));
-    body += reply->readAll();
+    body += reply->read(maxBytes + 1 - body.size());
+    if (body.size() > maxBytes || reply->bytesAvailable() > 0)
+        raiseTooLarge(url, maxBytes);
     return bodyText(body);
 }

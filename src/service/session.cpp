@@ -2,6 +2,7 @@
 
 #include "players/countries.h"
 #include "qt_text/qt_text.h"
+#include "service/server_address.h"
 #include "service/service_paths.h"
 #include "service/session_ui.h"
 
@@ -49,6 +50,11 @@ void Troot::findServer()
 {
     loadXml(client.get(toKstring(mainUrl) + servicePaths::menu()));
     recommendedUrl = xml.document_element().child("RecommendedURL").text().get();
+    // The login's code and the session's cookie go to the service's own servers only.
+    if (const kstring refused = refusedRecommendation(mainUrl, recommendedUrl); !refused.empty()) {
+        recommendedUrl.clear();
+        throw ESocketError(refused);
+    }
 }
 
 void Troot::login()
@@ -118,6 +124,9 @@ kstring Troot::fetch(const kstring &path)
     } catch (const EResponseTooLarge &) {
         // The same answer would come again after a new login.
         throw;
+    } catch (const ECancel &) {
+        // The user ended the wait.
+        throw;
     } catch (const Exception &error) {
         failed = true;
         failedRequest = error.message();
@@ -142,6 +151,8 @@ kstring Troot::post(const kstring &path, const std::vector<kstring> &fields)
     try {
         result = client.postForm(url, fields);
     } catch (const EResponseTooLarge &) {
+        throw;
+    } catch (const ECancel &) {
         throw;
     } catch (const Exception &error) {
         failed = true;

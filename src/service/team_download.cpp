@@ -10,14 +10,18 @@
 #include "service/team_store.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -31,11 +35,29 @@ XMLUtils xmlUtils;
 
 namespace {
 
+// Beside the documents while a download puts them in place.
+constexpr const char *downloadJournalName = ".strikora-download.journal";
+// A hidden name keeps at most this much of its document's name.
+constexpr int besideStemBytes = 100;
+
 // The file name inside the XML folder.
 kstring documentName(Troot &session, const kstring &text)
 {
     session.loadXml(text);
     return documentFileNameOf(session.xml.document_element());
+}
+
+// A document must be what its request asked for: a league document calling itself the players
+// document would take the squad's place.
+void checkKind(Troot &session, const kstring &path)
+{
+    const kstring fileName = session.xml.document_element().child("FileName").text().get();
+    const kstring kind = fileName.substr(0, fileName.find('.'));
+    const kstring asked = path.substr(0, path.find('.'));
+    if (kind != asked)
+        throw Exception("The service answered the request for the " + asked +
+                        " document with a document that calls itself \"" + fileName.substr(0, 60) +
+                        "\"; nothing was stored.");
 }
 
 // Every line, however it ended, ends in CR LF.
@@ -119,29 +141,66 @@ struct PendingDocument
     bool committed = false;
 };
 
-// Names beside the document that the start-up reading never takes for one; numbered, so two
-// documents of one download never share one.
+// A hidden name beside the document that the start-up reading never takes for one; numbered,
+// so two documents of one download never share one, and short whatever the document's name.
 QString besideName(const QString &path, std::size_t index, const char *suffix)
 {
-    const QFileInfo info(path);
-    return info.dir().filePath("." + info.fileName() + "." + QString::number(index) + suffix);
+    const QString name = QFileInfo(path).fileName();
+    QString stem;
+    for (qsizetype i = 0; i < name.size();) {
+        const qsizetype units = name[i].isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        if ((stem + name.mid(i, units)).toUtf8().size() > besideStemBytes)
+            break;
+        stem += name.mid(i, units);
+        i += units;
+    }
+    return QFileInfo(path).dir().filePath("." + stem + "." + QString::number(index) + suffix);
+}
+
+void writeFile(const QString &path, const QString &named, const QByteArray &content)
+{
+    // A leftover of an interrupted download goes; a fresh file is never a link to elsewhere.
+    removeEntry(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        cannotWrite(named, file.errorString());
+    const QString failed = documentFileOperations().write(file, content);
+    file.close();
+    if (failed.isEmpty() && file.error() == QFileDevice::NoError)
+        return;
+    removeEntry(path);
+    cannotWrite(named, failed.isEmpty() ? file.errorString() : failed);
 }
 
 void writePartial(const PendingDocument &document, const QByteArray &content)
 {
     if (QFileInfo(document.path).isDir() && !QFileInfo(document.path).isSymLink())
         cannotWrite(document.path, "a folder has that name");
-    // A leftover of an interrupted download goes; a fresh file is never a link to elsewhere.
-    removeEntry(document.partial);
-    QFile file(document.partial);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        cannotWrite(document.path, file.errorString());
-    const QString failed = documentFileOperations().write(file, content);
-    file.close();
-    if (failed.isEmpty() && file.error() == QFileDevice::NoError)
-        return;
-    removeEntry(document.partial);
-    cannotWrite(document.path, failed.isEmpty() ? file.errorString() : failed);
+    writeFile(document.partial, document.path, content);
+}
+
+QString journalPath(const QString &folder)
+{
+    return QDir(folder).filePath(downloadJournalName);
+}
+
+// Written in full under another name and then renamed: a journal is whole or absent. From the
+// moment it exists, every new document is complete, so a start-up after a kill can finish the
+// download.
+void writeJournal(const QString &folder, const std::vector<PendingDocument> &documents)
+{
+    QByteArray lines;
+    for (const PendingDocument &document : documents)
+        lines += QFileInfo(document.path).fileName().toUtf8() + '\t' +
+                 QFileInfo(document.partial).fileName().toUtf8() + '\t' +
+                 QFileInfo(document.previous).fileName().toUtf8() + '\n';
+    const QString path = journalPath(folder);
+    writeFile(path + ".new", path, lines);
+    if (const QString failed = documentFileOperations().rename(path + ".new", path);
+        !failed.isEmpty()) {
+        removeEntry(path + ".new");
+        cannotWrite(path, failed);
+    }
 }
 
 // Puts the new file in place; the earlier one of that name is only set aside.
@@ -163,7 +222,7 @@ QString commit(PendingDocument &document)
 }
 
 // Takes the download back: the folder holds what it held before.
-void rollBack(std::vector<PendingDocument> &documents)
+void rollBack(const QString &folder, std::vector<PendingDocument> &documents)
 {
     for (auto it = documents.rbegin(); it != documents.rend(); ++it) {
         if (it->committed)
@@ -172,11 +231,12 @@ void rollBack(std::vector<PendingDocument> &documents)
             renameEntry(it->previous, it->path);
         removeEntry(it->partial);
     }
+    removeEntry(journalPath(folder));
 }
 
-// Writes every document in full, then puts them in place together; a failure anywhere leaves
-// the folder as it was.
-void storeTogether(const QString &folder, const std::vector<std::pair<kstring, kstring>> &named)
+} // namespace
+
+void storeDownload(const QString &folder, const std::vector<std::pair<kstring, kstring>> &named)
 {
     std::vector<PendingDocument> documents;
     for (const auto &[name, text] : named) {
@@ -188,19 +248,109 @@ void storeTogether(const QString &folder, const std::vector<std::pair<kstring, k
     try {
         for (std::size_t i = 0; i < documents.size(); ++i)
             writePartial(documents[i], withCrLfLines(named[i].second));
+        writeJournal(folder, documents);
         for (PendingDocument &document : documents)
             if (const QString failed = commit(document); !failed.isEmpty())
                 cannotWrite(document.path, failed);
     } catch (...) {
-        rollBack(documents);
+        rollBack(folder, documents);
         throw;
     }
+    removeEntry(journalPath(folder));
     for (const PendingDocument &document : documents)
         if (document.setAside)
             removeEntry(document.previous);
 }
 
+namespace {
+
+// A download's journal: for each document its name, its new content and its earlier file.
+std::vector<PendingDocument> readJournal(const QString &folder)
+{
+    std::vector<PendingDocument> documents;
+    QFile file(journalPath(folder));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024)
+        return documents;
+    const QDir dir(folder);
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> names = line.split('\t');
+        // Only plain names inside the folder: the journal is no way out of it.
+        const auto plain = [](const QByteArray &name) {
+            return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "." &&
+                   name != "..";
+        };
+        if (names.size() == 3 && std::all_of(names.begin(), names.end(), plain))
+            documents.push_back({dir.filePath(QString::fromUtf8(names[0])),
+                                 dir.filePath(QString::fromUtf8(names[1])),
+                                 dir.filePath(QString::fromUtf8(names[2]))});
+    }
+    return documents;
+}
+
+// Finishes a download that a kill interrupted after its journal was written: each new document
+// takes its name, and the earlier files of those names go, as the download would have done.
+bool finishFromJournal(const QString &folder)
+{
+    if (!existsAsEntry(journalPath(folder)))
+        return false;
+    for (PendingDocument &document : readJournal(folder)) {
+        if (!existsAsEntry(document.partial))
+            continue; // in place already
+        if (existsAsEntry(document.path) && !existsAsEntry(document.previous))
+            renameEntry(document.path, document.previous);
+        renameEntry(document.partial, document.path);
+    }
+    removeEntry(journalPath(folder));
+    return true;
+}
+
+// A hidden ".<name>.<n>.part" or ".previous" of an interrupted download: the name it was for
+// (empty when it was cut short), and whether it is the earlier file.
+struct Leftover
+{
+    QString forName;
+    bool previous = false;
+};
+
+std::optional<Leftover> leftoverOf(const QString &fileName)
+{
+    static const QRegularExpression shape(R"(^\.(.+)\.\d+\.(part|previous)$)");
+    const QRegularExpressionMatch match = shape.match(fileName);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return Leftover{match.captured(1), match.captured(2) == "previous"};
+}
+
 } // namespace
+
+bool recoverDocumentFolder(const QString &folder, const QDateTime &olderThan)
+{
+    bool finished = false;
+    if (QFileInfo(journalPath(folder)).lastModified() < olderThan)
+        finished = finishFromJournal(folder);
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList({".*"}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (entry.lastModified() >= olderThan)
+            continue; // another running download's
+        if (entry.fileName() == QString(downloadJournalName) + ".new") {
+            removeEntry(entry.filePath());
+            continue;
+        }
+        const std::optional<Leftover> leftover = leftoverOf(entry.fileName());
+        if (!leftover)
+            continue;
+        // An earlier document whose own name is empty was lost by an older version's kill.
+        const QString own = dir.filePath(leftover->forName);
+        if (leftover->previous && !existsAsEntry(own) &&
+            leftover->forName.toUtf8().size() < besideStemBytes - 3)
+            renameEntry(entry.filePath(), own);
+        else
+            removeEntry(entry.filePath());
+    }
+    return finished;
+}
 
 DocumentFileOperations &documentFileOperations()
 {
@@ -223,7 +373,7 @@ kstring documentFileName(Troot &session, const kstring &text)
 
 void storeDocument(Troot &session, const QString &folder, const kstring &text)
 {
-    storeTogether(folder, {{documentName(session, text), text}});
+    storeDownload(folder, {{documentName(session, text), text}});
 }
 
 bool downloadTeamData(Troot &session, const QString &folder, kstring *warning)
@@ -242,13 +392,14 @@ bool downloadTeamData(Troot &session, const QString &folder, kstring *warning)
                 if (text.empty() && path == servicePaths::teamDetails())
                     continue;
                 named.emplace_back(documentName(session, text), text);
+                checkKind(session, path);
                 if (path == servicePaths::players()) {
                     playersName = named.back().first;
                     playersText = text;
                 }
             }
             PlayersDocument squad = readPlayersDocument(playersText);
-            storeTogether(folder, named);
+            storeDownload(folder, named);
             const int unreadable = squad.unreadableValues;
             takeInPlayersDocument(session, std::move(squad));
             if (warning)

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
+class QDateTime;
 class QFile;
 class Troot;
 
@@ -23,6 +25,18 @@ bool downloadTeamData(Troot &session, const QString &folder, kstring *warning = 
 // Writes one document to its file in `folder`, replacing a file of the same name only once
 // the new one is complete. Raises "Cannot write <path>: <reason>." when it cannot.
 void storeDocument(Troot &session, const QString &folder, const kstring &text);
+
+// Stores documents named beforehand (name inside `folder`, response text) as one download:
+// every document is written in full before any takes its name, a failure leaves the folder as
+// it was, and after a kill the next start finishes it (`recoverDocumentFolder`).
+void storeDownload(const QString &folder, const std::vector<std::pair<kstring, kstring>> &named);
+
+// Finishes a download that was killed while it put its documents in place (its journal
+// beside the documents says what was under way), and clears hidden leftovers of interrupted
+// downloads that are older than `olderThan`: a running download's files are younger. An
+// earlier document that an older version left only under its hidden name gets its name back.
+// True when an interrupted download was finished.
+bool recoverDocumentFolder(const QString &folder, const QDateTime &olderThan);
 
 // The two file operations the store relies on; each gives the reason of a failure, or the
 // empty text. Tests replace them to fail where the machine cannot be made to.

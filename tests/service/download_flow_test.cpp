@@ -3,6 +3,7 @@
 #include "support/scripted_session_ui.h"
 #include "support/service_fake_service.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -11,11 +12,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #ifdef __linux__
+#include <csignal>
+#include <cstdlib>
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -158,6 +166,54 @@ TEST_F(DownloadTest, ARefusedLoginIsSaidAndCancellingItEndsTheDownloadSilently)
     EXPECT_EQ(files(), "");
 }
 
+// Answers that cannot be one download are refused before anything is stored; a long moment
+// still gives short hidden names.
+TEST_F(DownloadTest, RefusesADocumentOfAnotherKindAndKeepsHiddenNamesShort)
+{
+    ui.answers = {Ui::login("demo", "demo")};
+    const auto document = [](const char *fileName, const QByteArray &moment) {
+        return QByteArray("<StrikoraData><FileName>") + fileName +
+               "</FileName><UserID>123456</UserID><FetchedDate>" + moment +
+               "</FetchedDate><Team><TeamID>77</TeamID><PlayerList/></Team></StrikoraData>";
+    };
+    const QByteArray longMoment(230, '9'); // "leagueDetails_123456_" + it + ".xml": 255 bytes
+    const struct
+    {
+        const char *page;
+        QByteArray answer;
+        const char *says; // empty: stored
+    } cases[] = {
+        {"leagueDetails.asp", document("players.xml", "x"),
+         "request for the leagueDetails document with a document that calls itself "
+         "\"players.xml\""},
+        {"club.asp", document("", "x"), "request for the club document"},
+        {"club.asp", document("club.xml", longMoment), ""},
+    };
+    for (const auto &c : cases) {
+        FakeGameService fresh;
+        fresh.fetchedDate = c.answer.contains(longMoment) ? longMoment : "x";
+        fresh.answerWith(c.page, c.answer);
+        // The squad's own moment is read as a date.
+        fresh.answerWith("players.asp", document("players.xml", "2005-03-01 12:34:56"));
+        Troot other(fresh.mainUrl(), fresh.mainUrl() + "/init.xml");
+        other.setUi(&ui);
+        ui.answers = {Ui::login("demo", "demo")};
+        const int errors = ui.downloadErrors;
+        EXPECT_EQ(downloadTeamData(other, folder()), *c.says == '\0')
+            << c.page << (ui.reasons.empty() ? "" : ui.reasons.back());
+        if (*c.says != '\0') {
+            ASSERT_EQ(ui.downloadErrors, errors + 1);
+            EXPECT_NE(ui.reasons.back().find(c.says), std::string::npos) << ui.reasons.back();
+            EXPECT_EQ(files(), "");
+        } else {
+            EXPECT_EQ(files(), named(longMoment.constData(), {"club", "leagueDetails"}) + " | " +
+                                   named("2005-03-01 12-34-56", {"players"}) + " | " +
+                                   named(longMoment.constData(), {"teamDetails"}));
+        }
+    }
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Hidden | QDir::Files).size(), 4);
+}
+
 // The XML folder on a filesystem of its own, 64 KiB, for as long as it lives.
 struct SmallFilesystem
 {
@@ -276,5 +332,131 @@ INSTANTIATE_TEST_SUITE_P(
         StoreFaultCase{"CommitFailsAtTheSameMoment", StoreFault::CommitFails, true,
                        "Permission denied"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A download as it lies in the folder after a kill and the next start: the earlier documents
+// or the new ones, each whole, and nothing hidden left.
+class KilledDownloadTest : public DownloadTest
+{
+protected:
+    std::vector<std::pair<kstring, kstring>> download(const char *body) const
+    {
+        std::vector<std::pair<kstring, kstring>> named;
+        for (const QString &kind : allKinds)
+            named.emplace_back((kind + "_1_d.xml").toStdString(),
+                               "<d>" + kind.toStdString() + body + std::string(20000, 'z') +
+                                   "</d>");
+        return named;
+    }
+    // "old", "new" or what is wrong.
+    std::string state() const
+    {
+        const QMap<QString, QByteArray> found = contents(folder());
+        for (const char *which : {"old", "new"}) {
+            QMap<QString, QByteArray> whole;
+            for (const auto &[name, text] : download(which))
+                whole.insert(QString::fromStdString(name),
+                             QByteArray::fromStdString(text).replace("</d>", "</d>\r\n"));
+            if (found == whole)
+                return which;
+        }
+        return QStringList(found.keys()).join(", ").toStdString();
+    }
+};
+
+#ifdef __linux__
+// Runs `work` in a child process and lets it go on for `killAfterUs` before SIGKILL; a negative
+// time lets it end by itself.
+void inChild(const std::function<void()> &work, int killAfterUs)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    if (killAfterUs >= 0) {
+        ::usleep(useconds_t(killAfterUs));
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+// A kill before each file operation of the commit, and at random moments of downloads that
+// follow one another: the next start finishes or undoes the download.
+TEST_F(KilledDownloadTest, TheNextStartLeavesEveryDocumentWhole)
+{
+    storeDownload(folder(), download("old"));
+    const QDateTime later = QDateTime::currentDateTime().addSecs(5);
+    const FileOperationsGuard guard;
+    for (int step = 1;; ++step) {
+        int operations = 0;
+        bool child = false;
+        const auto stopAt = [&] {
+            if (child && ++operations == step)
+                ::_exit(0);
+        };
+        documentFileOperations().write = [&](QFile &file, const QByteArray &bytes) {
+            stopAt();
+            return guard.saved.write(file, bytes);
+        };
+        documentFileOperations().rename = [&](const QString &from, const QString &to) {
+            stopAt();
+            return guard.saved.rename(from, to);
+        };
+        inChild(
+            [&] {
+                child = true;
+                storeDownload(folder(), download("new"));
+            },
+            -1);
+        recoverDocumentFolder(folder(), later);
+        const std::string found = state();
+        ASSERT_TRUE(found == "old" || found == "new") << "killed at step " << step << ": " << found;
+        if (found == "new" && step > 20)
+            break;
+        if (found == "new")
+            storeDownload(folder(), download("old")); // the next step starts from the old again
+        ASSERT_LT(step, 40);
+    }
+    documentFileOperations() = guard.saved;
+    std::srand(7);
+    for (int kill = 0; kill < 30; ++kill) {
+        inChild(
+            [&] {
+                for (int i = 0;; ++i)
+                    storeDownload(folder(), download(i % 2 ? "old" : "new"));
+            },
+            std::rand() % 30000);
+        recoverDocumentFolder(folder(), later);
+        const std::string found = state();
+        ASSERT_TRUE(found == "old" || found == "new") << "kill " << kill << ": " << found;
+    }
+}
+#endif
+
+// What an older version left after a kill: an earlier document only under its hidden name
+// comes back; other leftovers go; a running download's young files stay.
+TEST_F(KilledDownloadTest, LeftoversOfOlderVersionsAreClearedAtStart)
+{
+    const auto put = [&](const QString &name, const QByteArray &content) {
+        QFile file(QDir(folder()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    put(".players_1_d.xml.1.previous", "squad");
+    put(".club_1_d.xml.0.previous", "old club");
+    put("club_1_d.xml", "new club");
+    put(".league_1_d.xml.3.part", "half");
+    put(".strikora-download.journal.new", "x");
+
+    EXPECT_FALSE(recoverDocumentFolder(folder(), QDateTime::currentDateTime().addSecs(5)));
+
+    const QMap<QString, QByteArray> left = contents(folder());
+    EXPECT_EQ(left, (QMap<QString, QByteArray>{{"players_1_d.xml", "squad"},
+                                               {"club_1_d.xml", "new club"}}));
+    put(".club_1_d.xml.0.part", "running");
+    recoverDocumentFolder(folder(), QDateTime::currentDateTime().addSecs(-60));
+    EXPECT_TRUE(contents(folder()).contains(".club_1_d.xml.0.part"));
+}
 
 } // namespace

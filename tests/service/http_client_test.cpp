@@ -4,11 +4,16 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QSemaphore>
 #include <QTcpServer>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -94,6 +99,7 @@ TEST_P(HttpClientFailureTest, EndsInTheRightErrorKind)
     const FailureCase &failure = GetParam();
     server.setHandler([&](const auto &) { return failure.reply; });
     client.setTimeoutMs(300);
+    client.setDeadlineMs(1000);
     client.setMaxResponseBytes(1000);
 
     try {
@@ -144,6 +150,27 @@ INSTANTIATE_TEST_SUITE_P(
                     servedPath,
                     Failure::TooLarge,
                     "exceeds 1000 bytes"},
+        // Refused on its declared length, before the body arrives.
+        FailureCase{"DeclaredOversized",
+                    {200, "0123456789", {}, false, 0, 0, 1 << 30},
+                    servedPath,
+                    Failure::TooLarge,
+                    "exceeds 1000 bytes"},
+        FailureCase{"Chunked",
+                    {200, "", {}, false, 0, 1 << 20},
+                    servedPath,
+                    Failure::TooLarge,
+                    "exceeds 1000 bytes"},
+        FailureCase{"Drip",
+                    {200, QByteArray(100, 'd'), {}, false, 50},
+                    servedPath,
+                    Failure::Socket,
+                    "no whole answer within 1 second"},
+        FailureCase{"RedirectElsewhere",
+                    {302, "", {"Location: http://127.0.0.1:9/Common/x.asp?code=1"}, false},
+                    servedPath,
+                    Failure::Http,
+                    "redirected the request to http://127.0.0.1:9/Common/x.asp, which is not"},
         FailureCase{"Refused", {}, closedPort, Failure::Socket, "127.0.0.1:"},
         FailureCase{"RefusedSaysWhy", {}, closedPort, Failure::Socket, "refused the connection"},
         FailureCase{"LocalFile", {}, fixed("file:///etc/passwd"), Failure::Socket, "Not a web"},
@@ -197,5 +224,94 @@ TEST_F(HttpClientTest, ASlowAnswerThatKeepsMovingOutlastsTheTimeOut)
     EXPECT_EQ(std::string(client.get(url("/Common/x.asp"))), body.toStdString());
     EXPECT_GT(clock.elapsed(), 600); // well past the time-out
 }
+
+// A redirect within the server is followed; one to another server is not, so neither the
+// session's cookie nor anything else reaches it.
+TEST_F(HttpClientTest, RedirectsStayOnTheSameServer)
+{
+    FakeHttpServer elsewhere;
+    elsewhere.listen();
+    server.setHandler([&](const FakeHttpServer::Request &request) -> Reply {
+        if (request.target == "/login")
+            return {200, "in", {"Set-Cookie: session=abc123; Path=/"}, false};
+        if (request.target == "/here")
+            return {302, "", {"Location: /there"}, false};
+        if (request.target == "/there")
+            return {200, "arrived", {}, false};
+        return {302, "", {"Location: " + elsewhere.baseUrl() + "/steal"}, false};
+    });
+    client.get(url("/login"));
+
+    EXPECT_EQ(std::string(client.get(url("/here"))), "arrived");
+    EXPECT_THROW(client.get(url("/away")), EHttpError);
+    EXPECT_TRUE(elsewhere.requests.isEmpty());
+}
+
+// The user ends a request that waits: it raises ECancel at once.
+TEST_F(HttpClientTest, CancellingEndsEveryWaitingRequest)
+{
+    server.setHandler([](const auto &) { return Reply{200, "", {}, true}; });
+    QTimer::singleShot(100, [&] {
+        EXPECT_TRUE(client.running());
+        client.cancelRunning();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(client.get(url("/hang")), ECancel);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(client.running());
+}
+
+#ifdef __linux__
+qint64 statusKiB(const char *field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field)))
+                .trimmed()
+                .split(' ')
+                .value(0)
+                .toLongLong();
+    return -1;
+}
+
+// A gigabyte without a length, sent as fast as the network takes it by a server in a thread of
+// its own, is refused at the limit, and memory rises by far less than a gigabyte on the way
+// (the peak is reset first where the system allows).
+TEST_F(HttpClientTest, AnEndlessAnswerCostsNoMoreMemoryThanTheLimitAllows)
+{
+    QSemaphore listening;
+    QByteArray address;
+    QEventLoop *serving = nullptr;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        FakeHttpServer far([](const auto &) { return Reply{200, "", {}, false, 0, 1LL << 30}; });
+        far.listen();
+        QEventLoop loop;
+        serving = &loop;
+        address = far.baseUrl();
+        listening.release();
+        loop.exec();
+    }));
+    thread->start();
+    listening.acquire();
+    QFile reset("/proc/self/clear_refs");
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");
+    reset.close();
+    const qint64 before = statusKiB("VmRSS:");
+
+    EXPECT_THROW(client.get((address + "/endless").toStdString()), EResponseTooLarge);
+
+    const qint64 peak = statusKiB("VmHWM:");
+    QMetaObject::invokeMethod(serving, &QEventLoop::quit);
+    thread->wait();
+    ASSERT_GT(before, 0);
+    EXPECT_LT(peak - before, 4 * HttpClient::defaultMaxResponseBytes / 1024)
+        << "before " << before << " KiB, peak " << peak << " KiB";
+}
+#endif
 
 } // namespace

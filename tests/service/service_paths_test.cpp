@@ -1,3 +1,4 @@
+#include "service/server_address.h"
 #include "service/service_paths.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,36 @@ TEST(ServicePaths, SearchFormFields)
               (std::vector<kstring>{"outputType=XML", "actionType=view", "searchWhat=team",
                                     "teamID=42"}));
     EXPECT_EQ(servicePaths::searchTeamByName("FC A&B").back(), "teamName=FC%20A%26B");
+}
+
+// The login's code and the session's cookie go to the service's own servers only.
+TEST(ServerAddress, TheRecommendedServerMustBelongToTheService)
+{
+    const struct
+    {
+        const char *main, *recommended, *refusedFor; // empty: allowed
+    } cases[] = {
+        {"http://example.org", "http://www83.example.org", ""},
+        {"http://www.example.org", "http://www83.example.org/", ""},
+        {"https://www.example.org", "https://EXAMPLE.org:8443", ""},
+        {"http://127.0.0.1:18808", "http://127.0.0.1:18808/srv", ""},
+        {"http://www.example.org", "http://evil.org", "not under example.org"},
+        {"http://example.org", "http://example.org.evil.net", "not under example.org"},
+        {"http://example.org", "http://badexample.org", "not under example.org"},
+        {"http://127.0.0.1:18808", "http://127.0.0.2:18808", "not under 127.0.0.1"},
+        {"http://localhost", "http://localhost.evil", "not under localhost"},
+        {"https://www.example.org", "http://www.example.org", "without encryption"},
+        {"http://example.org", "ftp://example.org", "not a web address"},
+        {"http://example.org", "", "not a web address"},
+        {"http://example.org", "//example.org", "not a web address"},
+    };
+    for (const auto &c : cases) {
+        const kstring refused = refusedRecommendation(c.main, c.recommended);
+        if (*c.refusedFor == '\0')
+            EXPECT_EQ(refused, "") << c.recommended;
+        else
+            EXPECT_NE(refused.find(c.refusedFor), std::string::npos) << c.recommended << refused;
+    }
 }
 
 } // namespace

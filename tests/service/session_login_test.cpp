@@ -48,6 +48,33 @@ protected:
     std::unique_ptr<Troot> session;
 };
 
+// A menu that recommends another host gets no login: the user is told why, and nothing is sent.
+TEST(RecommendedServer, AnotherHostNeverSeesTheLogin)
+{
+    FakeHttpServer service, elsewhere;
+    service.listen();
+    elsewhere.listen();
+    service.setHandler([&](const auto &) {
+        return Reply{200,
+                     "<Menu><RecommendedURL>" +
+                         elsewhere.baseUrl().replace("127.0.0.1", "localhost") +
+                         "</RecommendedURL></Menu>",
+                     {},
+                     false};
+    });
+    Troot session(service.baseUrl(), service.baseUrl() + "/init.xml");
+    ScriptedSessionUi ui;
+    session.setUi(&ui);
+    ui.answers = {ScriptedSessionUi::login("demo", "secret")};
+
+    EXPECT_EQ(std::string(session.fetch("club.asp")), "");
+    EXPECT_EQ(ui.connectionFailures, 1);
+    ASSERT_EQ(ui.reasons.size(), 1u);
+    EXPECT_NE(ui.reasons[0].find("not under 127.0.0.1"), std::string::npos) << ui.reasons[0];
+    EXPECT_TRUE(elsewhere.requests.isEmpty());
+    EXPECT_EQ(service.requests.size(), 1);
+}
+
 TEST_P(AwkwardAccountTest, LogsInWithTheEntriesAsTyped)
 {
     ui.answers = {ScriptedSessionUi::login(GetParam().first, GetParam().second)};

@@ -83,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"club.xml", "1", "..\\..\\x", "XML/club_1_.._.._x.xml"},
                       NameCase{"a/b\\c.xml", "1", "*?&quot;&lt;&gt;|", "XML/a_b_c_1_______.xml"},
                       NameCase{"club.xml", "1", "tab\there&#x1;", "XML/club_1_tab_here_.xml"},
+                      // Marks that turn the text round, and C1 controls, never reach a name.
+                      NameCase{"club.xml", "1", "a\xE2\x80\xAEgpj.exe\xC2\x85\xE2\x81\xA6z",
+                               "XML/club_1_a_gpj.exe__z.xml"},
                       NameCase{"kl\xC3\xBC"
                                "b.xml",
                                "1", "d",
@@ -93,6 +96,7 @@ struct BadDocumentCase
 {
     const char *name;
     kstring text;
+    const char *says = ""; // part of the reason, where it matters
 };
 
 class BadDocumentTest : public DocumentStoreTest,
@@ -103,7 +107,12 @@ class BadDocumentTest : public DocumentStoreTest,
 // Nothing is written for a document that cannot be named.
 TEST_P(BadDocumentTest, RaisesAndWritesNothing)
 {
-    EXPECT_THROW(storeDocument(session, folder, GetParam().text), Exception);
+    try {
+        storeDocument(session, folder, GetParam().text);
+        ADD_FAILURE() << "stored";
+    } catch (const Exception &error) {
+        EXPECT_NE(error.message().find(GetParam().says), std::string::npos) << error.message();
+    }
     EXPECT_EQ(filesIn(folder), "");
 }
 
@@ -111,8 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
     Documents, BadDocumentTest,
     ::testing::Values(BadDocumentCase{"Empty", ""},
                       BadDocumentCase{"NotXml", "Service unavailable"},
-                      BadDocumentCase{"NoUserId", "<StrikoraData><FileName>club.xml</FileName>"
-                                                  "</StrikoraData>"},
+                      BadDocumentCase{"NoUserId",
+                                      "<StrikoraData><FileName>club.xml</FileName>"
+                                      "</StrikoraData>",
+                                      "\"club.xml\" names no user: its UserID is missing"},
                       BadDocumentCase{"UserIdNotANumber", document("club.xml", "12a", "d")},
                       BadDocumentCase{"UserIdOutOfRange",
                                       document("club.xml", "99999999999", "d")}),

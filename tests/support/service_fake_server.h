@@ -28,9 +28,11 @@ public:
     {
         int status = 200;
         QByteArray body;
-        QList<QByteArray> headers; // extra header lines
-        bool hang = false;         // read the request, never answer
-        int trickleMs = 0;         // send the body one byte at a time, this far apart
+        QList<QByteArray> headers;  // extra header lines
+        bool hang = false;          // read the request, never answer
+        int trickleMs = 0;          // send the body one byte at a time, this far apart
+        qint64 chunkedBytes = 0;    // instead of the body: this many bytes, chunked, no length
+        qint64 declaredLength = -1; // a Content-Length other than the body's
     };
     using Handler = std::function<Reply(const Request &)>;
 
@@ -105,11 +107,22 @@ private:
         if (reply.hang)
             return;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
-        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        if (reply.chunkedBytes > 0)
+            out += "Transfer-Encoding: chunked\r\n";
+        else
+            out += "Content-Length: " +
+                   QByteArray::number(reply.declaredLength >= 0 ? reply.declaredLength
+                                                                : reply.body.size()) +
+                   "\r\n";
         out += "Connection: close\r\n";
         for (const QByteArray &header : reply.headers)
             out += header + "\r\n";
         out += "\r\n";
+        if (reply.chunkedBytes > 0) {
+            socket.write(out);
+            stream(&socket, reply.chunkedBytes);
+            return;
+        }
         if (reply.trickleMs > 0) {
             socket.write(out);
             trickle(&socket, reply.body, reply.trickleMs);
@@ -117,6 +130,23 @@ private:
         }
         socket.write(out + reply.body);
         socket.disconnectFromHost();
+    }
+
+    // Writes as the peer takes it, so the server's own memory stays small however much it sends.
+    static void stream(QPointer<QTcpSocket> socket, qint64 total)
+    {
+        auto left = std::make_shared<qint64>(total);
+        const auto more = [socket, left] {
+            static const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, 'x') + "\r\n";
+            while (socket && *left > 0 && socket->bytesToWrite() < 4 * chunk.size()) {
+                socket->write(chunk);
+                *left -= 0x10000;
+                if (*left <= 0)
+                    socket->write("0\r\n\r\n");
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
     }
 
     static void trickle(QPointer<QTcpSocket> socket, QByteArray rest, int intervalMs)
