@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view n(name.data(), name.size());
     fuzz::check(n.size() > 4 && n.substr(n.size() - 4) == ".xml", "not an .xml name");
     fuzz::check(n != "." && n != "..", "a name that is a folder");
+    for (const std::string_view mark : {"\xE2\x80\xAE", "\xE2\x80\xAB", "\xE2\x81\xA7", "\xC2\x85"})
+        fuzz::check(n.find(mark) == std::string_view::npos, "a direction mark or C1 control");
     for (const char c : n) {
         const auto byte = static_cast<unsigned char>(c);
         fuzz::check(byte >= 0x20 && byte != 0x7F, "a control character in the name");

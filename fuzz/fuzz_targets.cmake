@@ -20,6 +20,7 @@ strikora_fuzz_target(header_lines_fuzz strikora_grid_core)
 strikora_fuzz_target(mask_fuzz strikora_grid_core)
 strikora_fuzz_target(grid_settings_fuzz strikora_grid_core)
 strikora_fuzz_target(players_document_fuzz strikora_players)
+strikora_fuzz_target(stored_file_fuzz strikora_players)
 # The naming is toolkit-free; it is compiled in alone rather than with the whole service.
 strikora_fuzz_target(document_name_fuzz strikora_engine pugixml::pugixml)
 target_sources(document_name_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/src/service/document_name.cpp)
@@ -27,6 +28,7 @@ target_include_directories(document_name_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/src)
 # The match-list and search readers live beside the requests that feed them (QtCore, QtNetwork).
 strikora_fuzz_target(match_list_fuzz strikora_service)
 strikora_fuzz_target(search_results_fuzz strikora_service)
+strikora_fuzz_target(server_address_fuzz strikora_service)
 
 get_property(targets GLOBAL PROPERTY STRIKORA_FUZZ_TARGETS)
 add_custom_target(fuzz_targets DEPENDS ${targets})

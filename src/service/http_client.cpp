@@ -2,6 +2,7 @@
 
 #include "Engine/errors.h"
 #include "qt_text/qt_text.h"
+#include "service/server_address.h"
 
 #include <QEventLoop>
 #include <QNetworkCookieJar>
@@ -20,15 +21,6 @@ namespace {
 QByteArray toBytes(const kstring &text)
 {
     return QByteArray(text.data(), qsizetype(text.size()));
-}
-
-// What a user may be shown of an address: the query can hold the security code. `alsoLeave`
-// takes more away (the path, to name only the server).
-kstring shownAddress(const kstring &url, QUrl::FormattingOptions alsoLeave = QUrl::None)
-{
-    const QUrl parsed(toQString(url), QUrl::TolerantMode);
-    return toKstring(parsed.toString(QUrl::RemoveQuery | QUrl::RemoveFragment |
-                                     QUrl::RemoveUserInfo | alsoLeave));
 }
 
 // Only web addresses: an address taken from a service answer must never reach local files
@@ -89,14 +81,9 @@ kstring cannotReach(const kstring &url, const kstring &why)
 }
 
 // A redirect elsewhere would carry the session's cookie and the login's code to another host.
-void raiseForRedirect(const QNetworkReply &reply, const kstring &url)
+void raiseForRedirect(const QNetworkReply &reply)
 {
-    const QByteArray target = reply.rawHeader("Location");
-    throw EHttpError(
-        "The server " + shownAddress(url, QUrl::RemovePath) + " redirected the request to " +
-        shownAddress(toKstring(
-            reply.url().resolved(QUrl::fromEncoded(target)).toString(QUrl::FullyEncoded))) +
-        ", which is not the same server; the request was not sent there.");
+    throw EHttpError(redirectRefusal(reply.url(), reply.rawHeader("Location")));
 }
 
 void raiseForStatus(const QNetworkReply &reply, const kstring &url)
@@ -226,7 +213,7 @@ kstring HttpClient::await(QNetworkReply *started, const kstring &url)
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::InsecureRedirectError ||
         error == QNetworkReply::TooManyRedirectsError)
-        raiseForRedirect(*reply, url);
+        raiseForRedirect(*reply);
     raiseForStatus(*reply, url);
     // The transfer time-out aborts the reply, which reports a cancelled operation.
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)

@@ -36,8 +36,7 @@ kstring refusedRecommendation(const QString &mainUrl, const kstring &recommended
     const QString mainHost = main.host(QUrl::FullyEncoded).toLower();
     const QString host = offered.host(QUrl::FullyEncoded).toLower();
     const QString scheme = offered.scheme().toLower();
-    const kstring shown = toKstring(offered.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery |
-                                                     QUrl::RemoveFragment | QUrl::RemovePath));
+    const kstring shown = shownAddress(recommended, QUrl::RemovePath);
     if (!offered.isValid() || host.isEmpty() || (scheme != "http" && scheme != "https"))
         return "The service recommends the server \"" + toKstring(toQString(recommended).left(80)) +
                "\", which is not a web address; the login was not sent.";
@@ -50,4 +49,21 @@ kstring refusedRecommendation(const QString &mainUrl, const kstring &recommended
                toKstring(sharedDomain(mainHost).isEmpty() ? mainHost : sharedDomain(mainHost)) +
                "; the login was not sent.";
     return {};
+}
+
+kstring shownAddress(const kstring &url, QUrl::FormattingOptions alsoLeave)
+{
+    const QUrl parsed(toQString(url), QUrl::TolerantMode);
+    return toKstring(parsed.toString(QUrl::RemoveQuery | QUrl::RemoveFragment |
+                                     QUrl::RemoveUserInfo | alsoLeave));
+}
+
+kstring redirectRefusal(const QUrl &requested, const QByteArray &location)
+{
+    const QUrl target = requested.resolved(QUrl::fromEncoded(location));
+    return "The server " +
+           shownAddress(toKstring(requested.toString(QUrl::FullyEncoded)), QUrl::RemovePath) +
+           " redirected the request to " +
+           shownAddress(toKstring(target.toString(QUrl::FullyEncoded))) +
+           ", which is not the same server; the request was not sent there.";
 }

@@ -35,6 +35,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -163,6 +164,18 @@ void TfrmMain::buildStatusBar()
                 statusbar->addPermanentWidget(label);
         }
     }
+    btnCancelRequest = new QToolButton(statusbar);
+    btnCancelRequest->setObjectName("btnCancelRequest");
+    btnCancelRequest->setText("Cancel");
+    btnCancelRequest->setToolTip("Stop waiting for the service (Esc)");
+    btnCancelRequest->setVisible(false);
+    statusbar->addWidget(btnCancelRequest);
+    connect(btnCancelRequest, &QToolButton::clicked, this,
+            [this] { session.http().cancelRunning(); });
+    // Only while a download waits, so Escape keeps its meaning everywhere else.
+    escCancelRequest = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escCancelRequest->setEnabled(false);
+    connect(escCancelRequest, &QShortcut::activated, btnCancelRequest, &QToolButton::click);
     setStatusBar(statusbar);
     messageTimer = new QTimer(this);
     messageTimer->setSingleShot(true);
@@ -304,6 +317,13 @@ void TfrmMain::mnuDownloadDataClick()
     // not start inside the first and interleave their files.
     const DisabledWhile<QAction> busy(mnuDownloadData);
     Hourglass wait;
+    // A download may wait up to a minute for each document: the user can stop it sooner.
+    offerCancel(true);
+    const struct Withdraw
+    {
+        TfrmMain *window;
+        ~Withdraw() { window->offerCancel(false); }
+    } withdraw{this};
     kstring warning;
     if (!downloadTeamData(session, documentsFolder_, &warning))
         return;
@@ -315,9 +335,15 @@ void TfrmMain::mnuDownloadDataClick()
     showTransientMessage(saved, downloadMessageMs);
 }
 
-void TfrmMain::showTransientMessage(const QString &text, int milliseconds)
+void TfrmMain::offerCancel(bool offered)
 {
-    showInMessagePanel(text);
+    btnCancelRequest->setVisible(offered);
+    escCancelRequest->setEnabled(offered);
+}
+
+void TfrmMain::showTransientMessage(const QString &text, int milliseconds, const QString &whole)
+{
+    showInMessagePanel(text, whole);
     messageTimer->start(milliseconds);
 }
 
@@ -329,10 +355,10 @@ void TfrmMain::showPollStatus(const QString &text)
 }
 
 // The tooltip holds the whole text where the panel is too narrow for it.
-void TfrmMain::showInMessagePanel(const QString &text)
+void TfrmMain::showInMessagePanel(const QString &text, const QString &whole)
 {
     statusPanels[1]->setText(text);
-    statusPanels[1]->setToolTip(text);
+    statusPanels[1]->setToolTip(whole.isEmpty() ? text : whole);
 }
 
 void TfrmMain::mnuAboutClick()

@@ -23,6 +23,8 @@ class TframeLineup;
 class TframeListPlayers;
 class TframeLive;
 class TframePlayerAbilities;
+class QShortcut;
+class QToolButton;
 class Troot;
 
 // The main window: the Live page, the hidden Players page, the hidden log of every service
@@ -47,8 +49,9 @@ public:
     static constexpr int historyPollMs = 50;
 
     void appendLog(const QString &response);
-    // Status panel 1: a message shown for a while, then again what the live polls say.
-    void showTransientMessage(const QString &text, int milliseconds);
+    // Status panel 1: a message shown for a while, then again what the live polls say. The
+    // tooltip holds `whole` where the message is a short form of it.
+    void showTransientMessage(const QString &text, int milliseconds, const QString &whole = {});
     void showPollStatus(const QString &text);
     // The first showing keeps a restored place (brought on screen) instead of centring.
     void keepPlacementAtShow() { placementRestored = true; }
@@ -68,6 +71,8 @@ public:
     QPlainTextEdit *internetLog;
     QStatusBar *statusbar;
     QLabel *statusPanels[4];
+    // Shown while a download waits for the service; Escape does the same.
+    QToolButton *btnCancelRequest;
     QMenuBar *MainMenu1;
     QMenu *Online1;
     QAction *mnuDownloadData;
@@ -91,7 +96,8 @@ private:
     // Reads every stored players document in the background for "Compared with".
     void readStoredHistory();
     void checkStoredHistory();
-    void showInMessagePanel(const QString &text);
+    void showInMessagePanel(const QString &text, const QString &whole = {});
+    void offerCancel(bool offered);
 
     void FormCreate();
     void FormShow();
@@ -102,6 +108,7 @@ private:
     Troot &session;
     TfrmAbout *aboutBox = nullptr;
     QTimer *messageTimer = nullptr;
+    QShortcut *escCancelRequest = nullptr;
     QString pollStatus;
     QString documentsFolder_;
     bool shownOnce = false;

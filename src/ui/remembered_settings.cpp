@@ -324,6 +324,11 @@ void RememberedSettings::pollRestored()
 
 // ---- saving
 
+std::set<std::string> RememberedSettings::groups()
+{
+    return {"window", "splitters", "grids", "players", "matchSearch", "login", "live", "followed"};
+}
+
 void RememberedSettings::save()
 {
     saveTimer.stop();

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     RememberedSettings(std::unique_ptr<SettingsStore> store, TfrmMain &main, TfrmLogin &login,
                        TfrmSelectMatches &matchSearch);
     ~RememberedSettings() override;
+
+    // The top-level groups of every key it writes; a file holding none of them is no file of ours.
+    static std::set<std::string> groups();
 
     // Before the main window shows: everything stored, each entry on its own.
     void restore();

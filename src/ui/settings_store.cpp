@@ -29,11 +29,18 @@ bool unreadable(const QString &path)
 
 } // namespace
 
-IniSettingsStore::IniSettingsStore(const QString &path) : path_(path)
+IniSettingsStore::IniSettingsStore(const QString &path, const std::set<std::string> &groups,
+                                   const QDateTime &olderThan)
+    : path_(path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    if (olderThan.isValid())
+        removeLeftovers(olderThan);
     if (unreadable(path))
         setAside("could not be read");
+    // A file far larger than ours would cost seconds and hundreds of megabytes at every save.
+    else if (QFileInfo(path).size() > largestFile)
+        setAside("is larger than 1 MiB");
     settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     if (settings->status() != QSettings::NoError) {
         settings.reset();
@@ -41,6 +48,37 @@ IniSettingsStore::IniSettingsStore(const QString &path) : path_(path)
         settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     }
     readAll();
+    // Junk that happens to parse would otherwise be kept and written back at every save.
+    if (!frozen && !groups.empty() && QFileInfo(path).size() > 0 && holdsNoneOf(groups)) {
+        settings.reset();
+        texts.clear();
+        setAside("holds no settings of StrikoraKey");
+        settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        readAll();
+    }
+}
+
+bool IniSettingsStore::holdsNoneOf(const std::set<std::string> &groups) const
+{
+    for (const QString &name : settings->allKeys())
+        if (groups.contains(toKstring(name.section('/', 0, 0))))
+            return false;
+    return true;
+}
+
+// A save is written to a temporary beside the file and renamed over it; a kill in between
+// leaves the temporary ("StrikoraKey.ini.AbC123") and perhaps the lock.
+void IniSettingsStore::removeLeftovers(const QDateTime &olderThan) const
+{
+    const QFileInfo file(path_);
+    const QString stem = file.fileName() + ".";
+    for (const QFileInfo &entry :
+         file.dir().entryInfoList({stem + "*"}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString rest = entry.fileName().mid(stem.size());
+        const bool temporary = rest.size() == 6 && !rest.contains('.') && !rest.contains('-');
+        if ((temporary || rest == "lock") && entry.lastModified() < olderThan)
+            QFile::remove(entry.filePath());
+    }
 }
 
 void IniSettingsStore::readAll()
@@ -68,12 +106,14 @@ void IniSettingsStore::setAside(const QString &why)
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = stem + "-" + QString::number(n);
     const QString where = QDir::toNativeSeparators(path_);
-    if (QFile::rename(path_, aside))
+    if (QFile::rename(path_, aside)) {
+        problemBrief_ = "Settings file set aside; defaults used";
         problem_ =
             QString("The settings file %1 %2; it was renamed to %3 and the defaults are used.")
                 .arg(where, why, QDir::toNativeSeparators(aside));
-    else {
+    } else {
         frozen = true;
+        problemBrief_ = "Settings file unusable; nothing is saved";
         problem_ =
             QString("The settings file %1 %2 and could not be renamed; the defaults are used "
                     "and nothing is saved.")
@@ -126,6 +166,29 @@ std::vector<std::string> IniSettingsStore::children(const std::string &group) co
 
 void IniSettingsStore::flush()
 {
-    if (!frozen)
-        settings->sync();
+    if (frozen)
+        return;
+    settings->sync();
+    if (settings->status() == QSettings::NoError) {
+        saveFailedSaid = false;
+        return;
+    }
+    if (saveFailedSaid || !saveFailed)
+        return;
+    saveFailedSaid = true;
+    const QString why = whySaveFailed();
+    saveFailed("Settings not saved: " + why, QString("The settings could not be saved to %1: %2.")
+                                                 .arg(QDir::toNativeSeparators(path_), why));
+}
+
+QString IniSettingsStore::whySaveFailed() const
+{
+    const QFileInfo file(path_);
+    if (!QFileInfo(file.absolutePath()).isDir())
+        return "its folder is missing";
+    if (file.exists() && !file.isWritable())
+        return "the file is read-only";
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        return "its folder is read-only";
+    return "the disk may be full";
 }

@@ -37,16 +37,25 @@ namespace {
 // Long enough to be read after the window has come up.
 constexpr int startMessageMs = 20000;
 
-// Said once, at the start: a settings file that had to be set aside.
+// Files of this run are younger: what is older and was left half-done is a killed run's.
+const QDateTime programStarted = QDateTime::currentDateTime();
+
+// Said once, at the start: a settings file that had to be set aside; and once whenever saving
+// starts to fail.
 void remember(const QString &settingsFile)
 {
-    auto store = std::make_unique<IniSettingsStore>(settingsFile);
+    auto store = std::make_unique<IniSettingsStore>(settingsFile, RememberedSettings::groups(),
+                                                    programStarted);
     const QString problem = store->problem();
+    const QString brief = store->problemBrief();
+    store->onSaveFailed([](const QString &text, const QString &whole) {
+        frmMain->showTransientMessage(text, startMessageMs, whole);
+    });
     auto *remembered =
         new RememberedSettings(std::move(store), *frmMain, *frmLogin, *frmSelectMatches);
     remembered->restore();
     if (!problem.isEmpty())
-        frmMain->showTransientMessage(problem, startMessageMs);
+        frmMain->showTransientMessage(brief, startMessageMs, problem);
 }
 
 } // namespace
@@ -58,9 +67,13 @@ void createGlobalInstances(Troot *session, const QString &documentsFolder,
     windowUi.setKeyring(remembering.keyring);
     root = session;
     root->setUi(&windowUi);
+    // A download that a kill interrupted is finished before its documents are read.
+    const bool finished = recoverDocumentFolder(documentsFolder, programStarted);
     // The user's team from the last download, so the Players page needs no connection.
     kstring startWarning;
     takeInNewestPlayersDocument(*root, documentsFolder, &startWarning);
+    if (finished && startWarning.empty())
+        startWarning = "An interrupted download was completed";
     frmMain = new TfrmMain(*root, documentsFolder);
     // The dialogs belong to the main window, so they go with it at the end.
     frmLogin = new TfrmLogin(frmMain);

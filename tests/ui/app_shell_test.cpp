@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -306,6 +308,48 @@ TEST_F(AppShell, ASlowDownloadDisablesItsItemAndASecondOneSendsNothing)
     EXPECT_TRUE(frmMain->statusPanels[1]->text().contains(QDir::toNativeSeparators(folder())))
         << frmMain->statusPanels[1]->text().toStdString();
     EXPECT_TRUE(frmMain->statusPanels[0]->isVisible());
+}
+
+// A download that waits on a silent service ends at the user's word, by the status bar's
+// Cancel or by Escape, silently, and leaves nothing behind.
+TEST_F(AppShell, AWaitingDownloadIsCancelledByTheStatusBarOrEscape)
+{
+    showMain();
+    answerLogin("demo", "demo");
+    frmMain->mnuDownloadData->trigger();
+    const QStringList before = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
+    sim.setFault(sim::RouteGroup::TeamDocuments, sim::FaultKind::NeverAnswer, -1);
+    root->http().setDeadlineMs(4000);       // a cancel that does not arrive fails, not hangs
+    QApplication::setActiveWindow(frmMain); // where the shortcut lives
+    // A login asked again would mean the request failed instead of being cancelled.
+    int loginsAsked = 0;
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() == frmLogin && ++loginsAsked)
+            frmLogin->reject();
+    });
+    watchdog.start(100);
+    for (const bool byKey : {false, true}) {
+        bool offered = false;
+        QTimer::singleShot(200, [&] {
+            offered = frmMain->btnCancelRequest->isVisible();
+            if (byKey)
+                QTest::keyClick(frmMain, Qt::Key_Escape);
+            else
+                QTest::mouseClick(frmMain->btnCancelRequest, Qt::LeftButton);
+        });
+        MessageBoxWatch boxes;
+        QElapsedTimer clock;
+        clock.start();
+        frmMain->mnuDownloadData->trigger();
+        EXPECT_LT(clock.elapsed(), 5000) << byKey;
+        EXPECT_TRUE(offered) << byKey;
+        EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.texts().join(", ").toStdString();
+        EXPECT_FALSE(frmMain->btnCancelRequest->isVisible());
+        EXPECT_TRUE(frmMain->mnuDownloadData->isEnabled());
+    }
+    EXPECT_EQ(loginsAsked, 0);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 TEST_F(AppShell, ALoginAskedAgainToRetrySaysWhichRequestFailed)

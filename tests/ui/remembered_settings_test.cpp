@@ -9,13 +9,18 @@
 #include "ui/login_dialog.h"
 #include "ui/main_window.h"
 #include "ui/player_list_frame.h"
+#include "ui/remembered_settings.h"
 #include "ui/select_matches_dialog.h"
+#include "ui/settings_store.h"
 #include "ui/startup.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -28,8 +33,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <sstream>
+#include <string>
+
+#ifdef __linux__
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -204,6 +217,8 @@ TEST_F(Remembered, ABadFileIsSetAsideAndAWrongValueIgnoredAlone)
     } rows[] = {
         {"cannot be parsed", [&] { write(settingsFile(), "[window\ngeometry=\x01\x02\n[grids"); }, true},
         {"cannot be read", [this] { ASSERT_TRUE(QDir().mkpath(settingsFile())); }, true},
+        {"holds nothing of ours", [&] { write(settingsFile(), QByteArray("\x7f\x03junk=\x01\xff\n", 12)); }, true},
+        {"too large", [&] { write(settingsFile(), "[login]\nuserName=demo\n" + QByteArray(1100000, ';')); }, true},
         {"a wrong value",
          [this] {
              QSettings file(settingsFile(), QSettings::IniFormat);
@@ -224,8 +239,11 @@ TEST_F(Remembered, ABadFileIsSetAsideAndAWrongValueIgnoredAlone)
         row.make();
         start();
         EXPECT_EQ(QFileInfo::exists(aside), row.setAside);
-        const QString status = frmMain->statusPanels[1]->text();
+        // Short enough for the panel; the paths are in the tooltip.
+        const QString status = frmMain->statusPanels[1]->toolTip();
         EXPECT_EQ(status.contains(QDir::toNativeSeparators(settingsFile())), row.setAside);
+        if (row.setAside)
+            EXPECT_EQ(frmMain->statusPanels[1]->text(), "Settings file set aside; defaults used");
         EXPECT_EQ(frmMain->frPlayers->cbView->currentIndex(), 0);
         EXPECT_EQ(frmLogin->txtUsername->text(), row.setAside ? "" : "demo");
         stop();
@@ -235,6 +253,65 @@ TEST_F(Remembered, ABadFileIsSetAsideAndAWrongValueIgnoredAlone)
         EXPECT_EQ(file.readAll(), "<players/>") << "the XML folder is left alone";
     }
 }
+
+// A save that cannot be written is said once, with the path and why, not at every save.
+TEST_F(Remembered, ASaveThatFailsIsSaidOnce)
+{
+    start();
+    // Even an administrator cannot write below a file.
+    const QString folder = QFileInfo(settingsFile()).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    frmMain->resize(600, 300);
+    QTest::keyClick(frmMain, Qt::Key_Shift); // a change: saved a moment later
+    QTest::qWait(RememberedSettings::saveDelayMs + 300);
+    EXPECT_EQ(frmMain->statusPanels[1]->text(), "Settings not saved: its folder is missing");
+    EXPECT_TRUE(
+        frmMain->statusPanels[1]->toolTip().contains(QDir::toNativeSeparators(settingsFile())));
+    frmMain->statusPanels[1]->clear();
+    frmMain->resize(620, 300);
+    QTest::keyClick(frmMain, Qt::Key_Shift);
+    QTest::qWait(RememberedSettings::saveDelayMs + 300);
+    EXPECT_EQ(frmMain->statusPanels[1]->text(), "");
+}
+
+#ifdef __linux__
+// Saves killed at random moments leave the file whole, and the next start clears what the kill
+// left behind.
+TEST(SettingsKills, TheFileStaysWholeAndNothingIsLeftBehind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("StrikoraKey.ini");
+    IniSettingsStore(path).flush();
+    std::srand(11);
+    for (int kill = 0; kill < 30; ++kill) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            IniSettingsStore store(path);
+            for (int i = 0;; ++i) {
+                for (int key = 0; key < 200; ++key)
+                    store.setText("grids/g" + std::to_string(key), std::to_string(i) + "-x");
+                store.flush();
+            }
+        }
+        ::usleep(useconds_t(std::rand() % 40000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const IniSettingsStore next(path, RememberedSettings::groups(),
+                                    QDateTime::currentDateTime().addSecs(5));
+        EXPECT_EQ(next.problem(), "") << "kill " << kill;
+        const std::string first = next.text("grids/g0").value_or("none");
+        // One save's values throughout, or the file as it was before the first save.
+        for (int key = 1; key < 200; ++key)
+            ASSERT_EQ(next.text("grids/g" + std::to_string(key)).value_or("none"), first) << kill;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"StrikoraKey.ini"})
+            << "kill " << kill;
+    }
+}
+#endif
 
 TEST_F(Remembered, ResetLayoutPutsWindowsGridsAndSplittersBack)
 {
