@@ -29,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             !(QUrl(main).scheme().toLower() == "https" && offered.scheme().toLower() != "https"),
             "plain http passed after https");
     }
+    // The code stands only in the query; an input that holds the word itself proves nothing.
+    if (fuzz::text(data, size).find("SECRET") != std::string_view::npos)
+        return 0;
     const QByteArray location = QByteArray::fromStdString(recommended) + "?readonlypassword=SECRET";
     const kstring said = redirectRefusal(QUrl(main), location);
     fuzz::check(said.find("SECRET") == std::string::npos, "a redirect's query was shown");

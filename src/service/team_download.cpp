@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -358,11 +359,21 @@ DocumentFileOperations &documentFileOperations()
     return operations;
 }
 
+// Tried, not read from the folder's flags: on Windows a program folder under Program Files
+// reports writable though a user may not create a file in it.
+bool canWriteIn(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    QTemporaryFile probe(folder + "/.strikora-write-test-XXXXXX");
+    return probe.open();
+}
+
 QString xmlFolder()
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    if (QFileInfo(programFolder).isWritable())
-        return programFolder + "/XML";
+    const QString beside = QCoreApplication::applicationDirPath() + "/XML";
+    if (canWriteIn(beside))
+        return beside;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/XML";
 }
 
