@@ -372,7 +372,8 @@ void TframeListPlayers::buildComparison()
     row->addWidget(cbCompared);
     chkChangesOnly = new QCheckBox("C&hanges only", panCompare);
     chkChangesOnly->setObjectName("chkChangesOnly");
-    chkChangesOnly->setToolTip("Only the players who joined or have a value that changed");
+    chkChangesOnly->setToolTip(
+        "Only the players who joined or whose form, a skill or the injury changed");
     row->addWidget(chkChangesOnly);
     btnDevelopment = new QPushButton("&Development…", panCompare);
     btnDevelopment->setObjectName("btnDevelopment");
