@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -77,17 +78,21 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption)
 
 } // namespace
 
-kstring SessionLiveService::fetch(Request request, int matchId)
+kstring SessionLiveService::fetch(Request request, int matchId, Poll poll)
 {
+    kstring path;
     switch (request) {
     case Request::addMatch:
-        return session.fetch(servicePaths::liveAddMatch(matchId));
+        path = servicePaths::liveAddMatch(matchId);
+        break;
     case Request::deleteMatch:
-        return session.fetch(servicePaths::liveDeleteMatch(matchId));
+        path = servicePaths::liveDeleteMatch(matchId);
+        break;
     case Request::viewNew:
+        path = servicePaths::liveViewNew();
         break;
     }
-    return session.fetch(servicePaths::liveViewNew());
+    return poll == Poll::no ? session.fetch(path) : session.pollFetch(path, poll == Poll::byUser);
 }
 
 int SessionLiveService::sessionsOpened() const
@@ -212,6 +217,22 @@ void TframeLive::buildSummaryGrid(QWidget *parent)
     // Fitting keeps the proportions: the names get room, the counters little.
     for (int col = 0; col < lstSummary->colCount(); ++col)
         lstSummary->setColWidth(col, col < 2 ? 170 : 46);
+
+    lblNothingFollowed = new QLabel(
+        "Download your team's data with Online \u25B8 Download data, then follow your match with "
+        "Follow my match, or press Add match for any match.",
+        lstSummary->viewport());
+    lblNothingFollowed->setObjectName("lblNothingFollowed");
+    lblNothingFollowed->setWordWrap(true);
+    lblNothingFollowed->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblNothingFollowed->setForegroundRole(QPalette::PlaceholderText);
+    // The header's menu stays within reach through it.
+    lblNothingFollowed->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *hint = new QVBoxLayout(lstSummary->viewport());
+    // Below the header row.
+    hint->setContentsMargins(24, 3 * lstSummary->DefaultRowHeight(), 24, 0);
+    hint->addWidget(lblNothingFollowed);
+    hint->addStretch(1);
 }
 
 TframeLiveMatch *TframeLive::page(int matchId)
@@ -372,10 +393,12 @@ void TframeLive::refreshSummary()
         }
         for (std::size_t i = 0; i < counts.size(); ++i) {
             ZIVGridCell &cell = row.cell(*counts[i]);
-            cell.setInt(values.counts[i].value);
+            if (values.counts[i].known)
+                cell.setInt(values.counts[i].value);
             cell.setBrushSource(srcColumn);
         }
     });
+    lblNothingFollowed->setVisible(follower.empty());
     enableRemove();
 }
 
@@ -445,37 +468,48 @@ void TframeLive::btnFollowMyMatchClick()
 
 void TframeLive::btnGetNextEventClick()
 {
-    viewNew();
-    // An answer was read: the failed polls are over.
-    pollFailures.succeeded();
-    emit pollStatusChanged(QString());
+    showPollFailure(poll(LiveService::Poll::byUser));
 }
 
 void TframeLive::matchTimerTimer()
 {
     matchTimer->stop();
-    bool showBox = false;
-    QString boxText;
+    QString failure;
     {
         // Restarted before any box opens: the box's own event loop then runs the next ticks,
         // which fail quietly instead of opening a box each.
         const RestartTimer restart(matchTimer);
-        if (!follower.pollDue(chkWatchNewEvents->isChecked()))
-            return;
-        try {
-            viewNew();
-            pollFailures.succeeded();
-        } catch (const ECancel &) {
-            throw;
-        } catch (const std::exception &error) {
-            const QString time = QTime::currentTime().toString("HH:mm");
-            showBox = pollFailures.failed(typeid(error).name(), error.what(), toKstring(time));
-            boxText = QString::fromUtf8(error.what());
-        }
+        if (follower.pollDue(chkWatchNewEvents->isChecked()))
+            failure = poll(LiveService::Poll::byTimer);
     }
+    showPollFailure(failure);
+}
+
+// A failed poll is said in the status bar and beside each page's state until an answer comes;
+// the text for a box when it is the first failure of its kind, else empty.
+QString TframeLive::poll(LiveService::Poll kind)
+{
+    QString boxText;
+    try {
+        follower.viewNew(kind);
+        pollFailures.succeeded();
+    } catch (const ECancel &) {
+        throw;
+    } catch (const std::exception &error) {
+        const QString time = QTime::currentTime().toString("HH:mm");
+        if (pollFailures.failed(typeid(error).name(), error.what(), toKstring(time)))
+            boxText = *error.what() ? QString::fromUtf8(error.what())
+                                    : QString("An unknown error occurred.");
+    }
+    follower.setNoAnswerSince(pollFailures.since());
     emit pollStatusChanged(toQString(pollFailures.statusText()));
-    if (showBox)
-        showErrorBox(boxText.isEmpty() ? QString("An unknown error occurred.") : boxText);
+    return boxText;
+}
+
+void TframeLive::showPollFailure(const QString &boxText)
+{
+    if (!boxText.isEmpty())
+        showErrorBox(boxText);
 }
 
 void TframeLive::pagesChange(int index)

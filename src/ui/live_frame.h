@@ -12,6 +12,7 @@
 
 class QAction;
 class QCheckBox;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
@@ -28,7 +29,7 @@ class SessionLiveService : public LiveService
 {
 public:
     explicit SessionLiveService(Troot &session) : session(session) {}
-    kstring fetch(Request request, int matchId) override;
+    kstring fetch(Request request, int matchId, Poll poll) override;
     int sessionsOpened() const override;
     void log(const kstring &response) override;
 
@@ -54,7 +55,8 @@ public:
 
     void addMatch(int matchId) { follower.addMatch(matchId); }
     void removeMatch(int matchId);
-    void viewNew() { follower.viewNew(); }
+    // A poll the user asked for: as "Next event".
+    void viewNew() { showPollFailure(poll(LiveService::Poll::byUser)); }
     // A match followed in the last run, shown at once and waiting for the service. Its page is
     // built when it is first opened or the service sends the match, so a start with many
     // restored matches stays quick.
@@ -76,6 +78,8 @@ public:
     // Goal sounds on or off; the tray menu's "Goal sounds" is the same switch.
     QCheckBox *chkGoalSounds;
     ZIVGrid *lstSummary;
+    // Says what to do while no match is followed, where the summary's rows would be.
+    QLabel *lblNothingFollowed;
     QTimer *matchTimer;
 
     SessionLiveService service;
@@ -108,6 +112,8 @@ private:
     void takenIn(const std::vector<MatchIntake> &intakes) override;
     void noLongerFollowed(const MatchPageModel &page) override;
 
+    QString poll(LiveService::Poll kind);
+    void showPollFailure(const QString &boxText);
     QWidget *buildSummaryTab();
     void buildSummaryGrid(QWidget *parent);
     void alertGoals(const std::vector<MatchIntake> &intakes);
