@@ -206,6 +206,9 @@ void TfrmMain::showCurrentTeam()
     statusPanels[0]->setText(toQString(team->nameAt(startMoment())));
     frPlayers->setTeam(team);
     frPlayers->refresh();
+    // The panel shows the focused row's record of this download, or nobody when he left.
+    frAbilities->setPlayer(frPlayers->focusedPlayer());
+    frAbilities->refresh();
     frLineup->setTeam(team);
     pages->setTabVisible(pages->indexOf(tsPlayers), true);
     pages->setTabVisible(pages->indexOf(tsLineup), true);
@@ -307,8 +310,12 @@ void TfrmMain::mnuDownloadDataClick()
     kstring warning;
     if (!downloadTeamData(session, documentsFolder_, &warning))
         return;
+    const bool firstSquad = !pages->isTabVisible(pages->indexOf(tsPlayers));
     // The download reads the new players document into the current team.
     showCurrentTeam();
+    // The first squad is what the user came for; later downloads leave him where he is.
+    if (firstSquad)
+        pages->setCurrentWidget(tsPlayers);
     QString saved = "Documents saved in " + QDir::toNativeSeparators(documentsFolder_);
     if (!warning.empty())
         saved += ". " + toQString(warning);
