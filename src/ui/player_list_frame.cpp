@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -666,9 +667,23 @@ void TframeListPlayers::trkStaminaChange(QSlider *sender)
 
 void TframeListPlayers::cbViewChange()
 {
+    showViewColumns();
+    lstList->fitColumnsToData();
+    lstList->fitColumnsToGrid();
+}
+
+void TframeListPlayers::restoreView(int index)
+{
+    {
+        const QSignalBlocker quiet(cbView);
+        cbView->setCurrentIndex(index);
+    }
+    showViewColumns();
+}
+
+void TframeListPlayers::showViewColumns()
+{
     for (const ColumnVisibility &column : viewColumns(cbView->currentIndex()))
         lstList->getColumn(column.column, true)
             ->setVisibility(column.shown ? ZIVGridColumn::visible : ZIVGridColumn::hidden);
-    lstList->fitColumnsToData();
-    lstList->fitColumnsToGrid();
 }
