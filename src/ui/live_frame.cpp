@@ -285,6 +285,8 @@ TframeLiveMatch *TframeLive::buildPage(MatchPageModel &model, int index)
     pages->insertTab(index, page, QString::number(model.match.MatchID));
     connect(page, &TframeLiveMatch::removeRequested, this,
             [this](int matchId) { guarded([this, matchId] { removeMatch(matchId); }); });
+    for (ZIVGrid *grid : page->findChildren<ZIVGrid *>())
+        connect(grid, &ZIVGrid::csvDone, this, &TframeLive::messageRequested);
     return page;
 }
 

@@ -310,6 +310,13 @@ void TframeLiveMatch::fillEventList(const std::vector<const Event *> &listed, st
             row.brush().color = gridColour(sideTint(event->SubjectIsHome));
         },
         kept);
+    // The newest event comes into view, as in the commentary.
+    if (listed.size() > kept)
+        if (const ZIVGridRow *newest =
+                lstEvent->getRowByValues({"id", std::to_string(listed.back()->Index)})) {
+            QScrollBar &rows = *lstEvent->verticalScrollBar();
+            rows.setValue(std::min(newest->index(), rows.maximum()));
+        }
 }
 
 void TframeLiveMatch::showHeader()

@@ -115,8 +115,11 @@ void TfrmPlayerChart::addLine(QChart &chart, const PlayerSeries &series, History
     if (field == HistoryField::value)
         pen.setStyle(Qt::DashLine);
     line->setPen(pen);
-    // A single download still shows as a dot.
+    // A single download still shows as a dot. Equal values would hide each other: each level
+    // line drawn earlier (below) gets a larger dot, so equal dots show as rings, one a line.
     line->setPointsVisible(true);
+    if (field != HistoryField::value)
+        line->setMarkerSize(6.0 + 2.0 * double(std::size(chartedLevels) - 1 - std::size_t(index)));
     Line kept{line, field, {}};
     for (std::size_t i = 0; i < series.dates.size(); ++i) {
         const std::int32_t value = series.values[i][field];

@@ -1,5 +1,6 @@
 #include "ui/player_list_frame.h"
 
+#include "Engine/history.h"
 #include "grid/core/grid_refill.h"
 #include "grid/core/marks.h"
 #include "grid/widget/collation.h"
@@ -14,6 +15,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,6 +27,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -243,6 +248,20 @@ TframeListPlayers::TframeListPlayers(const Keeper &keeper, QWidget *parent)
         QTimer::singleShot(0, this, [this] { guarded([this] { freezeUpToName(); }); });
     });
     freezeUpToName();
+    // Offered in the folder of the last export, else the user's documents folder.
+    lstList->setCsvFileSuggestion([this] {
+        const QString folder =
+            exportFolder.isEmpty()
+                ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                : exportFolder;
+        const std::string team = shownTeam ? std::string(shownTeam->nameAt(startMoment())) : "";
+        return QDir(folder).filePath(QString::fromStdString(
+            exportFileName(team, QDate::currentDate().toString(Qt::ISODate).toStdString())));
+    });
+    connect(lstList, &ZIVGrid::csvDone, this, [this](const QString &, const QString &path) {
+        if (!path.isEmpty())
+            exportFolder = QFileInfo(path).absolutePath();
+    });
 }
 
 void TframeListPlayers::buildSettings()

@@ -115,6 +115,8 @@ public:
     QPushButton *btnDevelopment;
     // Made at the first opening.
     TfrmPlayerChart *frmPlayerChart = nullptr;
+    // Where the last "Export to CSV…" wrote; empty before the first.
+    QString exportFolder;
 
 private:
     void buildSettings();

@@ -281,6 +281,8 @@ void RememberedSettings::restoreChoices()
     TframeListPlayers &players = *main.frPlayers;
     if (const auto view = readInt(*store, "players/view", 0, players.cbView->count() - 1))
         players.restoreView(*view);
+    if (const std::optional<std::string> folder = store->text("players/exportFolder"))
+        players.exportFolder = QString::fromStdString(*folder);
     for (QSlider *bar : {players.trkStamina, players.trkForm})
         if (const auto level = readInt(*store, "players/" + bar->objectName().toStdString(),
                                        bar->minimum(), bar->maximum()))
@@ -351,6 +353,7 @@ void RememberedSettings::saveChoices()
 {
     const TframeListPlayers &players = *main.frPlayers;
     store->setText("players/view", std::to_string(players.cbView->currentIndex()));
+    store->setText("players/exportFolder", players.exportFolder.toStdString());
     for (const QSlider *bar : {players.trkStamina, players.trkForm})
         store->setText("players/" + bar->objectName().toStdString(), std::to_string(bar->value()));
     store->remove("matchSearch/teams");
