@@ -19,16 +19,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSystemTrayIcon>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <array>
@@ -117,6 +121,18 @@ TframeLive::TframeLive(Troot &session, QWidget *parent, TfrmSelectBase *matchSea
     pages->setElideMode(Qt::ElideNone);
     tsSummary = buildSummaryTab();
     pages->addTab(tsSummary, "Summary");
+    btnSummary = new QToolButton(pages);
+    btnSummary->setObjectName("btnSummary");
+    btnSummary->setText("Summary");
+    btnSummary->setCheckable(true);
+    btnSummary->setToolTip("Every followed match side by side");
+    btnSummary->hide();
+    pages->setCornerWidget(btnSummary, Qt::TopLeftCorner);
+    connect(btnSummary, &QToolButton::clicked, this, [this] {
+        pages->setCurrentWidget(tsSummary);
+        btnSummary->setChecked(true);
+    });
+    pages->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -283,6 +299,7 @@ TframeLiveMatch *TframeLive::buildPage(MatchPageModel &model, int index)
     auto *page = new TframeLiveMatch(model, pages);
     views[model.match.MatchID] = page;
     pages->insertTab(index, page, QString::number(model.match.MatchID));
+    tabsChanged();
     connect(page, &TframeLiveMatch::removeRequested, this,
             [this](int matchId) { guarded([this, matchId] { removeMatch(matchId); }); });
     for (ZIVGrid *grid : page->findChildren<ZIVGrid *>())
@@ -297,6 +314,7 @@ void TframeLive::showWaitingTab(const MatchPageModel &model)
         tab = new QWidget;
         tab->setObjectName("tsWaiting");
         pages->addTab(tab, TframeLiveMatch::tabCaption(model));
+        tabsChanged();
     } else {
         pages->setTabText(pages->indexOf(tab), TframeLiveMatch::tabCaption(model));
     }
@@ -329,6 +347,7 @@ void TframeLive::removed(std::unique_ptr<MatchPageModel> model)
         const QSignalBlocker quiet(pages);
         delete waiting->second; // its tab goes with it
         unbuilt.erase(waiting);
+        tabsChanged();
         followTray();
         emit followedChanged();
         return;
@@ -341,6 +360,7 @@ void TframeLive::removed(std::unique_ptr<MatchPageModel> model)
         const QSignalBlocker quiet(pages);
         pages->removeTab(pages->indexOf(removed));
     }
+    tabsChanged();
     removed->hide();
     // Later, not now: the page's own button may be what asked for this. Until then the page
     // keeps the model it shows.
@@ -514,8 +534,37 @@ void TframeLive::showPollFailure(const QString &boxText)
         showErrorBox(boxText);
 }
 
+// Shown while the tab bar is too narrow for every tab: the bar then scrolls, the button stays.
+void TframeLive::showSummaryButton()
+{
+    QTabBar &bar = *pages->tabBar();
+    const int room = pages->width() - (btnSummary->isVisible() ? btnSummary->width() : 0);
+    const bool crowded = bar.count() > 1 && bar.sizeHint().width() > room;
+    btnSummary->setChecked(pages->currentWidget() == tsSummary);
+    if (btnSummary->isVisible() != crowded) {
+        btnSummary->setVisible(crowded);
+        // The tab widget makes room for its corner when it is resized.
+        QResizeEvent again(pages->size(), pages->size());
+        QCoreApplication::sendEvent(pages, &again);
+    }
+}
+
+bool TframeLive::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == pages && event->type() == QEvent::Resize)
+        tabsChanged();
+    return TframeBase::eventFilter(watched, event);
+}
+
+// Once the tab widget has laid the change out.
+void TframeLive::tabsChanged()
+{
+    QTimer::singleShot(0, this, [this] { showSummaryButton(); });
+}
+
 void TframeLive::pagesChange(int index)
 {
+    btnSummary->setChecked(pages->widget(index) == tsSummary);
     for (const auto &[matchId, tab] : unbuilt)
         if (pages->widget(index) == tab) {
             page(matchId);

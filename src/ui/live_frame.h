@@ -18,6 +18,7 @@ class QPushButton;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
+class QToolButton;
 class GoalSounds;
 class TframeLiveMatch;
 class TfrmSelectBase;
@@ -70,6 +71,8 @@ public:
 
     QTabWidget *pages;
     QWidget *tsSummary;
+    // "Summary" beside the tabs while they do not all fit, so it never scrolls out of reach.
+    QToolButton *btnSummary;
     QPushButton *btnAddMatch;
     QPushButton *btnRemoveMatch;
     QPushButton *btnGetNextEvent;
@@ -123,6 +126,9 @@ private:
     void followTray();
     // "Remove match" acts on the rows the user sees selected: without one it is disabled.
     void enableRemove();
+    void showSummaryButton();
+    void tabsChanged();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     Troot &session_;
     TfrmSelectBase *matchSearch_;
