@@ -569,6 +569,8 @@ void TframeListPlayers::showComparisonLines()
         lblCompareSummary->setText("No earlier download of this team is stored.");
     else
         lblCompareSummary->setText(QString::fromStdString(compared.summaryLine()));
+    // The whole line where the window is too narrow for it.
+    lblCompareSummary->setToolTip(lblCompareSummary->text());
     lblCompareSummary->setToolTip(compared.active() ? "Of the players in both downloads, those "
                                                       "with a changed value; who joined since, "
                                                       "who left"
