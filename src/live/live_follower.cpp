@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 LiveFollower::LiveFollower(LiveService &service, LiveFollowerView &view)
     : service(service), view(view)
@@ -14,9 +15,25 @@ void LiveFollower::addMatch(int matchId)
     fetchAndProcess(LiveService::Request::addMatch, matchId);
 }
 
-void LiveFollower::viewNew()
+void LiveFollower::viewNew(LiveService::Poll poll)
 {
-    fetchAndProcess(LiveService::Request::viewNew);
+    const LiveService::Poll outer = std::exchange(polling, poll);
+    try {
+        fetchAndProcess(LiveService::Request::viewNew);
+    } catch (...) {
+        polling = outer;
+        throw;
+    }
+    polling = outer;
+}
+
+void LiveFollower::setNoAnswerSince(const kstring &time)
+{
+    for (const auto &[matchId, page] : entries())
+        if (page->noAnswerSince != time) {
+            page->noAnswerSince = time;
+            view.merged(*page);
+        }
 }
 
 bool LiveFollower::removeMatch(int matchId)
@@ -90,7 +107,7 @@ void LiveFollower::showPage(MatchPageModel &page)
 
 void LiveFollower::fetchAndProcess(LiveService::Request request, int matchId)
 {
-    lastResponse = service.fetch(request, matchId);
+    lastResponse = service.fetch(request, matchId, polling);
     // A login since the matches were added (in this fetch, or for another window's request)
     // opened a new session, which follows nothing.
     if (service.sessionsOpened() != followingSession) {

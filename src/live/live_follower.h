@@ -15,10 +15,14 @@ class LiveService
 {
 public:
     enum class Request { viewNew, addMatch, deleteMatch };
+    // Whose request it is: the user's logs in as any request does; a poll (and what it adds
+    // again) never asks for the login while the service cannot be reached, and the timer's
+    // does not ask again after the user cancelled the login.
+    enum class Poll { no, byTimer, byUser };
 
     virtual ~LiveService() = default;
     // `matchId` is the match an add or a delete names; a cancelled login raises ECancel.
-    virtual kstring fetch(Request request, int matchId) = 0;
+    virtual kstring fetch(Request request, int matchId, Poll poll) = 0;
     virtual int sessionsOpened() const = 0;
     virtual void log(const kstring &response) = 0;
 };
@@ -50,7 +54,7 @@ public:
     LiveFollower(LiveService &service, LiveFollowerView &view);
 
     void addMatch(int matchId);
-    void viewNew();
+    void viewNew(LiveService::Poll poll = LiveService::Poll::byUser);
     // The view gets the page back, then the service is told. False when the match is not
     // followed (nothing is sent then).
     bool removeMatch(int matchId);
@@ -62,6 +66,8 @@ public:
 
     // A poll sends nothing while no match is followed or watching is off.
     bool pollDue(bool watching) const { return watching && !empty(); }
+    // Marks every page as without an answer since `time` ("14:02"); empty: answered again.
+    void setNoAnswerSince(const kstring &time);
 
     // Takes `lastResponse` in: every match it lists merges into its page, a new one gets one.
     // Text that is not well-formed XML raises EXmlError with the parser's reason and place.
@@ -87,4 +93,6 @@ private:
     // The session of the service that the followed matches were added in.
     int followingSession = 0;
     bool addingAgain = false;
+    // The poll under way, whose rules the matches it adds again follow too.
+    LiveService::Poll polling = LiveService::Poll::no;
 };

@@ -96,15 +96,16 @@ void overwriteReceived(Event &stored, Event &&received)
     stored.EventText = std::move(received.EventText);
 }
 
-// Line breaks and hard blanks the commentary line does without, removed in this order.
-const kstring removedTokens[] = {"&nbsp;", "<BR>", "</BR>", "<BR />", "<br>", "</br>", "<br />"};
+// Hard blanks and line breaks, in this order: each becomes one blank, since the service
+// separates words with the former and sentences with the latter.
+const kstring blankTokens[] = {"&nbsp;", "<BR>", "</BR>", "<BR />", "<br>", "</br>", "<br />"};
 
-kstring withoutRemovedTokens(const kstring &text)
+kstring withBlanksForTokens(const kstring &text)
 {
-    kstring stripped(text);
-    for (const kstring &token : removedTokens)
-        stripped.cut(token);
-    return stripped;
+    kstring line(text);
+    for (const kstring &token : blankTokens)
+        line.replaceSubstr(token, " ");
+    return line;
 }
 
 // The service writes tags in either case; whichever spelling comes first counts.
@@ -225,7 +226,7 @@ void LiveMatch::renderEvent(Event &event, StyledTextSink &sink) const
     minute.append(std::to_string(event.Minute)).append(")   ");
     sink.appendPlain(minute);
 
-    const kstring text = withoutRemovedTokens(event.EventText);
+    const kstring text = withBlanksForTokens(event.EventText);
     const string_view view(text);
     std::size_t start = 0;
     for (std::size_t open; (open = findTag(view, "<a href", "<A HREF", start)) != npos;) {

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -234,6 +235,15 @@ kstring matchStateText(const LiveMatch &match)
     return text;
 }
 
+kstring pageStateText(const MatchPageModel &page)
+{
+    kstring text = matchStateText(page.match);
+    if (!page.noAnswerSince.empty())
+        text +=
+            (text.empty() ? "(no answer since " : " (no answer since ") + page.noAnswerSince + ")";
+    return text;
+}
+
 GoalNews::Scored GoalNews::taken(const LiveMatch &match, bool firstSeen)
 {
     const int home = match.Home.Goal, away = match.Away.Goal;
@@ -341,6 +351,10 @@ std::vector<SummaryRow> LivePageMap::summaryRows() const
     for (const auto &[id, page] : pages) {
         rows.push_back(summaryRow(page->match));
         rows.back().waiting = page->waiting;
+        // The last run kept the score alone.
+        if (page->waiting)
+            for (SummaryRow::Count &count : rows.back().counts)
+                count.known = std::string_view(count.column).ends_with(" goals");
     }
     return rows;
 }

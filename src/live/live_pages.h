@@ -79,6 +79,8 @@ public:
     bool highlighted = false;
     // Known only from an earlier run: the service has sent nothing of it in this one yet.
     bool waiting = false;
+    // When the polls began to fail ("14:02"); empty while the service answers.
+    kstring noAnswerSince;
 
     // Takes the match element in; a merge that brought events highlights the tab.
     bool merge(pugi::xml_node element);
@@ -124,6 +126,8 @@ MatchState matchState(const LiveMatch &match);
 // What a page shows beside the score: the minute of the newest event ("67'") and the state
 // ("67' live", "90' full time", "not started"); the minute alone without a `Status`.
 kstring matchStateText(const LiveMatch &match);
+// The state as a page shows it: "67' live (no answer since 14:02)" while the polls fail.
+kstring pageStateText(const MatchPageModel &page);
 
 // Tells which goals are news: each score of a match is news once in a run, so adding a match
 // again after a new session, an unreadable answer or a repeated event never alerts again for a
@@ -155,6 +159,8 @@ struct SummaryRow
     {
         const char *column;
         int value;
+        // False for a restored match's counters until the service sends it: shown empty.
+        bool known = true;
     };
     int matchId = 0;
     kstring homeTeam;

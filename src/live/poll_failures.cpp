@@ -3,6 +3,8 @@
 bool PollFailures::failed(const std::string &kind, const std::string &reason,
                           const std::string &time)
 {
+    if (firstFailure.empty())
+        firstFailure = time;
     status = "Live: the last poll failed at " + time + " (" + reason + "); retrying every minute.";
     return shownKinds.insert(kind).second;
 }
@@ -11,4 +13,5 @@ void PollFailures::succeeded()
 {
     shownKinds.clear();
     status.clear();
+    firstFailure.clear();
 }

@@ -16,8 +16,11 @@ public:
     // "Live: the last poll failed at 14:02 (<reason>); retrying every minute.", or empty after
     // a good answer.
     const std::string &statusText() const { return status; }
+    // The time of the first failure since the last good answer; empty after one.
+    const std::string &since() const { return firstFailure; }
 
 private:
     std::set<std::string> shownKinds;
     std::string status;
+    std::string firstFailure;
 };

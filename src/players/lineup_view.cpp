@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -118,18 +119,29 @@ std::vector<LineupSlot> substitutes(const TPlayers &players, const Lineup &lineu
                                     const LineupRequest &request)
 {
     std::set<std::int32_t> taken;
-    for (const LineupSlot &place : lineup.places)
+    std::set<Position> formation;
+    for (const LineupSlot &place : lineup.places) {
+        formation.insert(place.position);
         if (place.player)
             taken.insert(place.player->id);
-    std::vector<LineupSlot> bench;
-    for (int position = pos_keeper; position <= pos_forward; ++position) {
-        for (const LineupSlot &candidate : candidatesAt(players, Position(position), request)) {
-            if (taken.insert(candidate.player->id).second) {
-                bench.push_back(candidate);
-                break;
-            }
-        }
     }
+    std::vector<LineupSlot> bench;
+    for (const auto &[id, player] : players) {
+        if (!player || taken.count(id) || !availableFor(*player, request))
+            continue;
+        const auto values = positionValues(*player, request.staminaOverride, request.formOverride);
+        std::optional<LineupSlot> best;
+        for (Position position : formation) {
+            const LineupSlot here{position, values[position].behaviour, player,
+                                  values[position].rating};
+            // Keeper to forward: the first of equal ratings stays.
+            if (!best || here.value > best->value)
+                best = here;
+        }
+        if (best)
+            bench.push_back(*best);
+    }
+    std::sort(bench.begin(), bench.end(), better);
     return bench;
 }
 
@@ -238,16 +250,21 @@ LineupRequest LineupChoices::request(const TPlayers &players, const FormationCou
 
 std::string lineupTotalText(const Lineup &lineup, int availablePlayers)
 {
-    std::string text =
-        "Total " + twoDecimals(lineup.total) + ": the sum of the " +
-        (lineup.complete()
-             ? std::string("eleven")
-             : std::to_string(lineup.places.size() - std::size_t(lineup.emptySlots))) +
-        " players' contribution ratings, not a match prediction.";
-    if (!lineup.complete())
-        text += " " + std::to_string(lineup.emptySlots) +
-                (lineup.emptySlots == 1 ? " place stays" : " places stay") + " empty: only " +
-                std::to_string(availablePlayers) +
-                (availablePlayers == 1 ? " player is" : " players are") + " available.";
+    // Appended piece by piece: GCC's -Wrestrict misreads a chain of string additions here.
+    const int placed = int(lineup.places.size()) - lineup.emptySlots;
+    std::string text = "Total ";
+    text += twoDecimals(lineup.total);
+    text += ": the sum of the ";
+    text += lineup.complete() ? std::string("eleven") : std::to_string(placed);
+    text += " players' contribution ratings, not a match prediction.";
+    if (!lineup.complete()) {
+        text += ' ';
+        text += std::to_string(lineup.emptySlots);
+        text += lineup.emptySlots == 1 ? " place stays" : " places stay";
+        text += " empty: only ";
+        text += std::to_string(availablePlayers);
+        text += availablePlayers == 1 ? " player is" : " players are";
+        text += " available.";
+    }
     return text;
 }

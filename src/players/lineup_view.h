@@ -31,9 +31,9 @@ const char *positionWord(Position position);
 // The position and behaviour's caption in the player list ("DTW"); "" for a pair the table lacks.
 const char *behaviourCaption(Position position, Behaviour behaviour);
 
-// The best player left at each position, keeper to forward: not on the pitch, not injured, not
-// left out, not already on the bench; the higher rating first, the lower id on equal ratings.
-// A position with nobody left gets no entry.
+// Every available player not on the pitch (not injured, not left out), once, at his best
+// position among the lineup's (keeper to forward on equal ratings); the higher rating first,
+// the lower id on equal ratings.
 std::vector<LineupSlot> substitutes(const TPlayers &players, const Lineup &lineup,
                                     const LineupRequest &request);
 

@@ -40,12 +40,14 @@ ChangeMark changeMark(const ValueChange &change)
 
 std::vector<LegendEntry> comparisonLegend()
 {
+    // The triangle is the way the number moved; only the colour says better or worse.
     return {
-        {"\u25b2 6", changeBetter, std::nullopt, false, false,
-         "better than then: a higher level or skill index, a healed injury"},
-        {"\u25bc 4", changeWorse, std::nullopt, false, false,
-         "worse than then: a lower level or skill index, a new or longer injury"},
-        {"\u25b2 21", changeNeutral, std::nullopt, false, false,
+        {"\u25b2 \u25bc", changeBetter, std::nullopt, false, false,
+         "better than then; the triangle points the way the number moved: \u25b2 a higher "
+         "level or skill index, \u25bc a shorter or healed injury"},
+        {"\u25b2 \u25bc", changeWorse, std::nullopt, false, false,
+         "worse than then: \u25bc a lower level or skill index, \u25b2 a new or longer injury"},
+        {"\u25b2 \u25bc", changeNeutral, std::nullopt, false, false,
          "changed, neither better nor worse: age, wage, or unknown then or now"},
         {"\u258c Name", joinedMark, std::nullopt, false, false,
          "joined the squad since the download compared with"},
@@ -82,7 +84,7 @@ bool ListComparison::joined(std::int32_t id) const
 bool ListComparison::shownWhenChangesOnly(std::int32_t id) const
 {
     const PlayerChanges *player = playerOf(id);
-    return !active_ || (player && player->changed());
+    return !active_ || (player && player->changedInPlay());
 }
 
 std::optional<CellMark> ListComparison::cellMark(std::int32_t id, std::string_view column) const
@@ -127,13 +129,15 @@ std::string ListComparison::summaryLine() const
 {
     if (!active_)
         return {};
-    std::size_t changed = 0, joined = 0;
+    std::size_t changed = 0, minor = 0, joined = 0;
     for (const auto &[id, player] : comparison_.players) {
-        changed += !player.joined && !player.changes.empty();
+        const bool inPlay = !player.joined && player.changedInPlay();
+        changed += inPlay;
+        minor += !player.joined && !inPlay && !player.changes.empty();
         joined += player.joined;
     }
     // Short enough to stand beside the drop-down, which already names the download.
     return std::to_string(changed) + " of " + std::to_string(comparison_.players.size() - joined) +
-           " changed, " + std::to_string(joined) + " joined, " +
-           std::to_string(comparison_.left.size()) + " left";
+           " changed, " + std::to_string(minor) + " only in skill index, age or wage; " +
+           std::to_string(joined) + " joined, " + std::to_string(comparison_.left.size()) + " left";
 }

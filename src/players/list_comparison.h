@@ -72,8 +72,8 @@ public:
     // Null where the value did not change or nothing is compared.
     const ValueChange *change(std::int32_t id, HistoryField field) const;
     bool joined(std::int32_t id) const;
-    // What "changes only" keeps: he joined or a value of his changed. True for everyone while
-    // nothing is compared.
+    // What "changes only" keeps: he joined, or his form, a skill or his injury changed. True
+    // for everyone while nothing is compared.
     bool shownWhenChangesOnly(std::int32_t id) const;
     // A cell's mark; none where nothing changed or nothing is compared.
     std::optional<CellMark> cellMark(std::int32_t id, std::string_view column) const;
@@ -82,8 +82,9 @@ public:
     std::string cellHint(std::int32_t id, std::string_view column) const;
     // "Left since 2026-12-04 18:00: P. Smith, J. Doe"; none when nobody left.
     std::optional<std::string> leftLine() const;
-    // "5 of 24 changed, 1 joined, 1 left": of the players in both downloads, those with a
-    // changed value.
+    // "5 of 24 changed, 17 only in skill index, age or wage; 1 joined, 1 left": of the players
+    // in both downloads, those whose form, a skill or the injury changed, and those with no
+    // other change than these three.
     std::string summaryLine() const;
 
 private:

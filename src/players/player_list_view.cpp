@@ -322,3 +322,14 @@ PlayerListRatings listRatings(const Player &player, std::int8_t staminaOverride,
     ratings.keeper = keeperEstimate(player, keeper);
     return ratings;
 }
+
+std::string exportFileName(std::string_view team, std::string_view date)
+{
+    std::string name;
+    for (const char c : team)
+        name += (static_cast<unsigned char>(c) < 0x20 ||
+                 std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
+                    ? '_'
+                    : c;
+    return (name.empty() ? std::string() : name + " ") + "players " + std::string(date) + ".csv";
+}

@@ -97,6 +97,11 @@ std::string columnExplanation(std::string_view column);
 // The line beside a filtered list, "12 of 25 players shown"; none while no filter is on.
 std::optional<std::string> shownPlayersLine(bool filtered, std::size_t shown, std::size_t total);
 
+// The file "Export to CSV…" offers: "Lions players 2026-12-13.csv", with each character a file
+// name may not hold (/ \ : * ? " < > | and control characters) as "_"; "players <date>.csv"
+// without a team.
+std::string exportFileName(std::string_view team, std::string_view date);
+
 // A column with a background of its own, set once when the list is made.
 struct ColumnBackground
 {

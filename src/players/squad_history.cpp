@@ -132,6 +132,14 @@ kstring wasText(const ValueChange &change, TDateTime earlier)
     return "was " + historyValueText(change.field, change.was) + " on " + dayOf(earlier);
 }
 
+bool PlayerChanges::changedInPlay() const
+{
+    return joined || std::any_of(changes.begin(), changes.end(), [](const ValueChange &change) {
+               return change.field != HistoryField::age && change.field != HistoryField::value &&
+                      change.field != HistoryField::wage;
+           });
+}
+
 const PlayerChanges *SquadComparison::of(std::int32_t id) const
 {
     const auto found = players.find(id);

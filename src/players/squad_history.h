@@ -127,6 +127,9 @@ struct PlayerChanges
     std::vector<ValueChange> changes; // in field order; empty for one who joined
 
     bool changed() const { return joined || !changes.empty(); }
+    // Joined, or his form, a skill or his injury changed: the skill index, age and wage move
+    // every week for nearly everyone.
+    bool changedInPlay() const;
 };
 
 struct LeftPlayer

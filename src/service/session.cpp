@@ -87,6 +87,7 @@ void Troot::sendLogin()
     loggedIn = !answer.child("UserID").empty();
     if (loggedIn) {
         ++openedSessions;
+        pollLoginDeclined = false;
         return;
     }
     const kstring serviceSays = answer.name() == std::string_view("Error")
@@ -135,6 +136,52 @@ kstring Troot::fetch(const kstring &path)
     if (failed) {
         loggedIn = false;
         result = fetch(path);
+    }
+    log(result);
+    return result;
+}
+
+// Quietly with what this run knows; the dialog only after the service has answered.
+void Troot::pollLogin()
+{
+    loginProblem.clear();
+    loginRefused = false;
+    // The menu first: while the service cannot be reached, this fails and nobody is asked.
+    findServer();
+    if (!userName.empty() && !securityCode.empty()) {
+        sendLogin();
+        if (loggedIn || !loginRefused)
+            return;
+        ui().loginRefused(loginProblem);
+        securityCode.clear();
+    }
+    if (pollLoginDeclined)
+        throw ECancel();
+    try {
+        requireLogin();
+    } catch (const ECancel &) {
+        pollLoginDeclined = true;
+        throw;
+    }
+}
+
+kstring Troot::pollFetch(const kstring &path, bool userAsked)
+{
+    if (userAsked)
+        pollLoginDeclined = false;
+    if (!loggedIn)
+        pollLogin();
+    if (!loggedIn)
+        return {};
+    kstring result;
+    try {
+        result = client.get(commonUrl(path));
+    } catch (const EResponseTooLarge &) {
+        throw;
+    } catch (const Exception &) {
+        // The service may come back without this session: the next poll logs in anew.
+        loggedIn = false;
+        throw;
     }
     log(result);
     return result;

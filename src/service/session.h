@@ -39,6 +39,13 @@ public:
     // (the empty text) or the user cancels (ECancel). An answer over the size limit is no
     // failure a login mends: EResponseTooLarge reaches the caller at once, as from post.
     kstring fetch(const kstring &path);
+    // GET for a poll: never asks for the login while the service cannot be reached. Without a
+    // session it first logs in again by itself with the name and code this run already has; it
+    // asks only when it has none or the service refuses them, and only once the service
+    // answers. A failure reaches the caller at once, no login in between, and the next poll
+    // logs in again. After the user cancels that login, polls with `userAsked` false raise
+    // ECancel without asking, until a login succeeds or a poll with `userAsked` comes.
+    kstring pollFetch(const kstring &path, bool userAsked);
     // Form POST of "name=value" fields to a path below "/Common/"; a failure is repeated
     // once without a new login, and a second failure reaches the caller.
     kstring post(const kstring &path, const std::vector<kstring> &fields);
@@ -72,6 +79,7 @@ private:
     kstring commonUrl(const kstring &path) const;
     kstring unreadableAnswer(const kstring &text, const char *parserSays) const;
     void requireLogin();
+    void pollLogin();
     void sendLogin();
 
     HttpClient client;
@@ -84,6 +92,8 @@ private:
     bool loginRefused = false;
     // Why the request that a login now retries failed; used up by that login.
     kstring failedRequest;
+    // The user cancelled the login a poll asked for: a timer's poll does not ask again.
+    bool pollLoginDeclined = false;
     Team *cachedCurrentTeam = nullptr;
     int openedSessions = 0;
 };

@@ -30,10 +30,10 @@ QString SystemKeyring::unavailableReason()
     probe.setKey(QStringLiteral("availability check"));
     const QKeychain::Error error = finish(probe);
     const bool there = error == QKeychain::NoError || error == QKeychain::EntryNotFound;
-    reason = there ? QString()
-                   : "No secret service (keyring) is running on this desktop, so the code cannot "
-                     "be remembered (" +
-                         probe.errorString() + ").";
+    reason = there ? QString() : QString("No keyring service is running on this desktop.");
+    // The store's own words (often a D-Bus error) are for whoever reads the log.
+    if (!there)
+        qWarning("The code cannot be kept in the keyring: %s", qUtf8Printable(probe.errorString()));
     return *reason;
 }
 

@@ -19,15 +19,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSystemTrayIcon>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <array>
@@ -77,17 +82,21 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption)
 
 } // namespace
 
-kstring SessionLiveService::fetch(Request request, int matchId)
+kstring SessionLiveService::fetch(Request request, int matchId, Poll poll)
 {
+    kstring path;
     switch (request) {
     case Request::addMatch:
-        return session.fetch(servicePaths::liveAddMatch(matchId));
+        path = servicePaths::liveAddMatch(matchId);
+        break;
     case Request::deleteMatch:
-        return session.fetch(servicePaths::liveDeleteMatch(matchId));
+        path = servicePaths::liveDeleteMatch(matchId);
+        break;
     case Request::viewNew:
+        path = servicePaths::liveViewNew();
         break;
     }
-    return session.fetch(servicePaths::liveViewNew());
+    return poll == Poll::no ? session.fetch(path) : session.pollFetch(path, poll == Poll::byUser);
 }
 
 int SessionLiveService::sessionsOpened() const
@@ -112,6 +121,18 @@ TframeLive::TframeLive(Troot &session, QWidget *parent, TfrmSelectBase *matchSea
     pages->setElideMode(Qt::ElideNone);
     tsSummary = buildSummaryTab();
     pages->addTab(tsSummary, "Summary");
+    btnSummary = new QToolButton(pages);
+    btnSummary->setObjectName("btnSummary");
+    btnSummary->setText("Summary");
+    btnSummary->setCheckable(true);
+    btnSummary->setToolTip("Every followed match side by side");
+    btnSummary->hide();
+    pages->setCornerWidget(btnSummary, Qt::TopLeftCorner);
+    connect(btnSummary, &QToolButton::clicked, this, [this] {
+        pages->setCurrentWidget(tsSummary);
+        btnSummary->setChecked(true);
+    });
+    pages->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -212,6 +233,22 @@ void TframeLive::buildSummaryGrid(QWidget *parent)
     // Fitting keeps the proportions: the names get room, the counters little.
     for (int col = 0; col < lstSummary->colCount(); ++col)
         lstSummary->setColWidth(col, col < 2 ? 170 : 46);
+
+    lblNothingFollowed = new QLabel(
+        "Download your team's data with Online \u25B8 Download data, then follow your match with "
+        "Follow my match, or press Add match for any match.",
+        lstSummary->viewport());
+    lblNothingFollowed->setObjectName("lblNothingFollowed");
+    lblNothingFollowed->setWordWrap(true);
+    lblNothingFollowed->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblNothingFollowed->setForegroundRole(QPalette::PlaceholderText);
+    // The header's menu stays within reach through it.
+    lblNothingFollowed->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *hint = new QVBoxLayout(lstSummary->viewport());
+    // Below the header row.
+    hint->setContentsMargins(24, 3 * lstSummary->DefaultRowHeight(), 24, 0);
+    hint->addWidget(lblNothingFollowed);
+    hint->addStretch(1);
 }
 
 TframeLiveMatch *TframeLive::page(int matchId)
@@ -262,8 +299,11 @@ TframeLiveMatch *TframeLive::buildPage(MatchPageModel &model, int index)
     auto *page = new TframeLiveMatch(model, pages);
     views[model.match.MatchID] = page;
     pages->insertTab(index, page, QString::number(model.match.MatchID));
+    tabsChanged();
     connect(page, &TframeLiveMatch::removeRequested, this,
             [this](int matchId) { guarded([this, matchId] { removeMatch(matchId); }); });
+    for (ZIVGrid *grid : page->findChildren<ZIVGrid *>())
+        connect(grid, &ZIVGrid::csvDone, this, &TframeLive::messageRequested);
     return page;
 }
 
@@ -274,6 +314,7 @@ void TframeLive::showWaitingTab(const MatchPageModel &model)
         tab = new QWidget;
         tab->setObjectName("tsWaiting");
         pages->addTab(tab, TframeLiveMatch::tabCaption(model));
+        tabsChanged();
     } else {
         pages->setTabText(pages->indexOf(tab), TframeLiveMatch::tabCaption(model));
     }
@@ -306,6 +347,7 @@ void TframeLive::removed(std::unique_ptr<MatchPageModel> model)
         const QSignalBlocker quiet(pages);
         delete waiting->second; // its tab goes with it
         unbuilt.erase(waiting);
+        tabsChanged();
         followTray();
         emit followedChanged();
         return;
@@ -318,6 +360,7 @@ void TframeLive::removed(std::unique_ptr<MatchPageModel> model)
         const QSignalBlocker quiet(pages);
         pages->removeTab(pages->indexOf(removed));
     }
+    tabsChanged();
     removed->hide();
     // Later, not now: the page's own button may be what asked for this. Until then the page
     // keeps the model it shows.
@@ -372,10 +415,12 @@ void TframeLive::refreshSummary()
         }
         for (std::size_t i = 0; i < counts.size(); ++i) {
             ZIVGridCell &cell = row.cell(*counts[i]);
-            cell.setInt(values.counts[i].value);
+            if (values.counts[i].known)
+                cell.setInt(values.counts[i].value);
             cell.setBrushSource(srcColumn);
         }
     });
+    lblNothingFollowed->setVisible(follower.empty());
     enableRemove();
 }
 
@@ -445,41 +490,81 @@ void TframeLive::btnFollowMyMatchClick()
 
 void TframeLive::btnGetNextEventClick()
 {
-    viewNew();
-    // An answer was read: the failed polls are over.
-    pollFailures.succeeded();
-    emit pollStatusChanged(QString());
+    showPollFailure(poll(LiveService::Poll::byUser));
 }
 
 void TframeLive::matchTimerTimer()
 {
     matchTimer->stop();
-    bool showBox = false;
-    QString boxText;
+    QString failure;
     {
         // Restarted before any box opens: the box's own event loop then runs the next ticks,
         // which fail quietly instead of opening a box each.
         const RestartTimer restart(matchTimer);
-        if (!follower.pollDue(chkWatchNewEvents->isChecked()))
-            return;
-        try {
-            viewNew();
-            pollFailures.succeeded();
-        } catch (const ECancel &) {
-            throw;
-        } catch (const std::exception &error) {
-            const QString time = QTime::currentTime().toString("HH:mm");
-            showBox = pollFailures.failed(typeid(error).name(), error.what(), toKstring(time));
-            boxText = QString::fromUtf8(error.what());
-        }
+        if (follower.pollDue(chkWatchNewEvents->isChecked()))
+            failure = poll(LiveService::Poll::byTimer);
     }
+    showPollFailure(failure);
+}
+
+// A failed poll is said in the status bar and beside each page's state until an answer comes;
+// the text for a box when it is the first failure of its kind, else empty.
+QString TframeLive::poll(LiveService::Poll kind)
+{
+    QString boxText;
+    try {
+        follower.viewNew(kind);
+        pollFailures.succeeded();
+    } catch (const ECancel &) {
+        throw;
+    } catch (const std::exception &error) {
+        const QString time = QTime::currentTime().toString("HH:mm");
+        if (pollFailures.failed(typeid(error).name(), error.what(), toKstring(time)))
+            boxText = *error.what() ? QString::fromUtf8(error.what())
+                                    : QString("An unknown error occurred.");
+    }
+    follower.setNoAnswerSince(pollFailures.since());
     emit pollStatusChanged(toQString(pollFailures.statusText()));
-    if (showBox)
-        showErrorBox(boxText.isEmpty() ? QString("An unknown error occurred.") : boxText);
+    return boxText;
+}
+
+void TframeLive::showPollFailure(const QString &boxText)
+{
+    if (!boxText.isEmpty())
+        showErrorBox(boxText);
+}
+
+// Shown while the tab bar is too narrow for every tab: the bar then scrolls, the button stays.
+void TframeLive::showSummaryButton()
+{
+    QTabBar &bar = *pages->tabBar();
+    const int room = pages->width() - (btnSummary->isVisible() ? btnSummary->width() : 0);
+    const bool crowded = bar.count() > 1 && bar.sizeHint().width() > room;
+    btnSummary->setChecked(pages->currentWidget() == tsSummary);
+    if (btnSummary->isVisible() != crowded) {
+        btnSummary->setVisible(crowded);
+        // The tab widget makes room for its corner when it is resized.
+        QResizeEvent again(pages->size(), pages->size());
+        QCoreApplication::sendEvent(pages, &again);
+    }
+}
+
+bool TframeLive::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == pages && event->type() == QEvent::Resize)
+        tabsChanged();
+    return TframeBase::eventFilter(watched, event);
+}
+
+// Once the tab widget has laid the change out.
+void TframeLive::tabsChanged()
+{
+    QTimer::singleShot(0, this, [this] { showSummaryButton(); });
 }
 
 void TframeLive::pagesChange(int index)
 {
+    btnSummary->setChecked(pages->widget(index) == tsSummary);
     for (const auto &[matchId, tab] : unbuilt)
         if (pages->widget(index) == tab) {
             page(matchId);

@@ -12,11 +12,13 @@
 
 class QAction;
 class QCheckBox;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
+class QToolButton;
 class GoalSounds;
 class TframeLiveMatch;
 class TfrmSelectBase;
@@ -28,7 +30,7 @@ class SessionLiveService : public LiveService
 {
 public:
     explicit SessionLiveService(Troot &session) : session(session) {}
-    kstring fetch(Request request, int matchId) override;
+    kstring fetch(Request request, int matchId, Poll poll) override;
     int sessionsOpened() const override;
     void log(const kstring &response) override;
 
@@ -54,7 +56,8 @@ public:
 
     void addMatch(int matchId) { follower.addMatch(matchId); }
     void removeMatch(int matchId);
-    void viewNew() { follower.viewNew(); }
+    // A poll the user asked for: as "Next event".
+    void viewNew() { showPollFailure(poll(LiveService::Poll::byUser)); }
     // A match followed in the last run, shown at once and waiting for the service. Its page is
     // built when it is first opened or the service sends the match, so a start with many
     // restored matches stays quick.
@@ -68,6 +71,8 @@ public:
 
     QTabWidget *pages;
     QWidget *tsSummary;
+    // "Summary" beside the tabs while they do not all fit, so it never scrolls out of reach.
+    QToolButton *btnSummary;
     QPushButton *btnAddMatch;
     QPushButton *btnRemoveMatch;
     QPushButton *btnGetNextEvent;
@@ -76,6 +81,8 @@ public:
     // Goal sounds on or off; the tray menu's "Goal sounds" is the same switch.
     QCheckBox *chkGoalSounds;
     ZIVGrid *lstSummary;
+    // Says what to do while no match is followed, where the summary's rows would be.
+    QLabel *lblNothingFollowed;
     QTimer *matchTimer;
 
     SessionLiveService service;
@@ -108,6 +115,8 @@ private:
     void takenIn(const std::vector<MatchIntake> &intakes) override;
     void noLongerFollowed(const MatchPageModel &page) override;
 
+    QString poll(LiveService::Poll kind);
+    void showPollFailure(const QString &boxText);
     QWidget *buildSummaryTab();
     void buildSummaryGrid(QWidget *parent);
     void alertGoals(const std::vector<MatchIntake> &intakes);
@@ -117,6 +126,9 @@ private:
     void followTray();
     // "Remove match" acts on the rows the user sees selected: without one it is disabled.
     void enableRemove();
+    void showSummaryButton();
+    void tabsChanged();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     Troot &session_;
     TfrmSelectBase *matchSearch_;

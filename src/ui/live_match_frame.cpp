@@ -310,6 +310,13 @@ void TframeLiveMatch::fillEventList(const std::vector<const Event *> &listed, st
             row.brush().color = gridColour(sideTint(event->SubjectIsHome));
         },
         kept);
+    // The newest event comes into view, as in the commentary.
+    if (listed.size() > kept)
+        if (const ZIVGridRow *newest =
+                lstEvent->getRowByValues({"id", std::to_string(listed.back()->Index)})) {
+            QScrollBar &rows = *lstEvent->verticalScrollBar();
+            rows.setValue(std::min(newest->index(), rows.maximum()));
+        }
 }
 
 void TframeLiveMatch::showHeader()
@@ -317,7 +324,8 @@ void TframeLiveMatch::showHeader()
     txtHome->setText(toQString(match.Home.TeamName));
     txtAway->setText(toQString(match.Away.TeamName));
     txtResult->setText(toQString(match.resultText()));
-    lblState->setText(toQString(matchStateText(match)));
+    lblState->setText(toQString(pageStateText(model)));
+    FrameResize();
     showTab();
 }
 
@@ -338,8 +346,11 @@ QString TframeLiveMatch::tabCaption(const MatchPageModel &model)
 QString TframeLiveMatch::tabToolTip(const MatchPageModel &model)
 {
     if (model.waiting)
-        return "The score of the last run; waiting for the service to send this match again.";
-    const QString state = toQString(matchStateText(model.match));
+        return "The score of the last run; waiting for the service to send this match again." +
+               (model.noAnswerSince.empty()
+                    ? QString()
+                    : " No answer since " + toQString(model.noAnswerSince) + ".");
+    const QString state = toQString(pageStateText(model));
     return toQString(goalAlertText(model.match)) + (state.isEmpty() ? QString() : ", " + state);
 }
 
@@ -395,8 +406,14 @@ void TframeLiveMatch::FrameResize()
     const int height = panHeader->height();
     txtHome->setGeometry(7, 0, w, height);
     txtResult->setGeometry(txtHome->x() + w + 7, 0, txtResult->width(), scoreHeight);
-    lblState->setGeometry(txtResult->x(), scoreHeight - 1, txtResult->width(),
-                          height - scoreHeight + 1);
+    // As wide as its text needs ("67' live (no answer since 14:02)"), centred under the score.
+    const int stateWidth =
+        std::min(panHeader->width(),
+                 std::max(txtResult->width(),
+                          lblState->fontMetrics().horizontalAdvance(lblState->text()) + 8));
+    lblState->setGeometry(txtResult->x() + (txtResult->width() - stateWidth) / 2, scoreHeight - 1,
+                          stateWidth, height - scoreHeight + 1);
+    lblState->raise();
     txtAway->setGeometry(txtResult->x() + txtResult->width() + 7, 0, w, height);
     btnRemove->move(panHeader->width() - btnRemove->width() - 4, 8);
 }

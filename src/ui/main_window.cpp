@@ -11,6 +11,7 @@
 #include "service/version_check.h"
 #include "ui/about_dialog.h"
 #include "ui/disabled_while.h"
+#include "ui/elided_label.h"
 #include "ui/error_display.h"
 #include "ui/hourglass.h"
 #include "ui/lineup_frame.h"
@@ -57,6 +58,10 @@ TfrmMain::TfrmMain(Troot &session, QString documentsFolder, QWidget *parent)
     session.http().setUserAgent(titleText());
     showCurrentTeam();
     FormCreate();
+    // What a copy or an export did, in the status bar; the live pages say it through their frame.
+    for (ZIVGrid *grid : {frPlayers->lstList, frameLive1->lstSummary})
+        connect(grid, &ZIVGrid::csvDone, this,
+                [this](const QString &text) { showTransientMessage(text, downloadMessageMs); });
 }
 
 void TfrmMain::buildPages()
@@ -147,7 +152,8 @@ void TfrmMain::buildStatusBar()
     statusbar->setObjectName("statusbar");
     const int widths[4] = {300, 100, 150, 5};
     for (int i = 0; i < 4; ++i) {
-        auto *label = new QLabel(statusbar);
+        // The messages' panel shows what fits of a long text; its tooltip holds all of it.
+        QLabel *label = i == 1 ? new ElidedLabel(statusbar) : new QLabel(statusbar);
         label->setObjectName(QString("statusPanel%1").arg(i));
         label->setTextFormat(Qt::PlainText);
         statusPanels[i] = label;
@@ -219,6 +225,9 @@ void TfrmMain::showCurrentTeam()
     statusPanels[0]->setText(toQString(team->nameAt(startMoment())));
     frPlayers->setTeam(team);
     frPlayers->refresh();
+    // The panel shows the focused row's record of this download, or nobody when he left.
+    frAbilities->setPlayer(frPlayers->focusedPlayer());
+    frAbilities->refresh();
     frLineup->setTeam(team);
     pages->setTabVisible(pages->indexOf(tsPlayers), true);
     pages->setTabVisible(pages->indexOf(tsLineup), true);
@@ -327,8 +336,12 @@ void TfrmMain::mnuDownloadDataClick()
     kstring warning;
     if (!downloadTeamData(session, documentsFolder_, &warning))
         return;
+    const bool firstSquad = !pages->isTabVisible(pages->indexOf(tsPlayers));
     // The download reads the new players document into the current team.
     showCurrentTeam();
+    // The first squad is what the user came for; later downloads leave him where he is.
+    if (firstSquad)
+        pages->setCurrentWidget(tsPlayers);
     QString saved = "Documents saved in " + QDir::toNativeSeparators(documentsFolder_);
     if (!warning.empty())
         saved += ". " + toQString(warning);

@@ -90,6 +90,7 @@ void TfrmPlayerChart::showPlayer(const SquadHistory &history, std::int32_t playe
     for (HistoryField field : chartedLevels)
         addLine(*chart, series, field, index++);
     addLine(*chart, series, HistoryField::value, index);
+    ringEqualDots();
     addAxes(*chart, series);
     for (QLegendMarker *marker : chart->legend()->markers())
         connect(marker, &QLegendMarker::clicked, this, [marker] {
@@ -133,6 +134,28 @@ void TfrmPlayerChart::addLine(QChart &chart, const PlayerSeries &series, History
             QToolTip::hideText();
     });
     lines.push_back(std::move(kept));
+}
+
+// Level lines with equal values would hide each other: a dot is drawn larger by each later
+// (upper) line through the same point, so equal dots show as rings, one for each line.
+void TfrmPlayerChart::ringEqualDots()
+{
+    constexpr qreal dot = 7, ring = 4;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].field == HistoryField::value)
+            continue;
+        QLineSeries &line = *lines[i].series;
+        line.setMarkerSize(dot);
+        for (int point = 0; point < line.count(); ++point) {
+            int above = 0;
+            for (std::size_t later = i + 1; later < lines.size(); ++later)
+                above += lines[later].field != HistoryField::value &&
+                         lines[later].series->points().contains(line.at(point));
+            if (above > 0)
+                line.setPointConfiguration(point, QXYSeries::PointConfiguration::Size,
+                                           dot + ring * above);
+        }
+    }
 }
 
 void TfrmPlayerChart::addAxes(QChart &chart, const PlayerSeries &series)

@@ -43,6 +43,7 @@ private:
     };
 
     void addLine(QChart &chart, const PlayerSeries &series, HistoryField field, int index);
+    void ringEqualDots();
     void addAxes(QChart &chart, const PlayerSeries &series);
 
     std::vector<Line> lines;

@@ -1,5 +1,6 @@
 #include "ui/player_list_frame.h"
 
+#include "Engine/history.h"
 #include "grid/core/grid_refill.h"
 #include "grid/core/marks.h"
 #include "grid/widget/collation.h"
@@ -14,6 +15,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,7 +25,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -242,6 +248,20 @@ TframeListPlayers::TframeListPlayers(const Keeper &keeper, QWidget *parent)
         QTimer::singleShot(0, this, [this] { guarded([this] { freezeUpToName(); }); });
     });
     freezeUpToName();
+    // Offered in the folder of the last export, else the user's documents folder.
+    lstList->setCsvFileSuggestion([this] {
+        const QString folder =
+            exportFolder.isEmpty()
+                ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                : exportFolder;
+        const std::string team = shownTeam ? std::string(shownTeam->nameAt(startMoment())) : "";
+        return QDir(folder).filePath(QString::fromStdString(
+            exportFileName(team, QDate::currentDate().toString(Qt::ISODate).toStdString())));
+    });
+    connect(lstList, &ZIVGrid::csvDone, this, [this](const QString &, const QString &path) {
+        if (!path.isEmpty())
+            exportFolder = QFileInfo(path).absolutePath();
+    });
 }
 
 void TframeListPlayers::buildSettings()
@@ -372,7 +392,8 @@ void TframeListPlayers::buildComparison()
     row->addWidget(cbCompared);
     chkChangesOnly = new QCheckBox("C&hanges only", panCompare);
     chkChangesOnly->setObjectName("chkChangesOnly");
-    chkChangesOnly->setToolTip("Only the players who joined or have a value that changed");
+    chkChangesOnly->setToolTip(
+        "Only the players who joined or whose form, a skill or the injury changed");
     row->addWidget(chkChangesOnly);
     btnDevelopment = new QPushButton("&Development…", panCompare);
     btnDevelopment->setObjectName("btnDevelopment");
@@ -548,6 +569,8 @@ void TframeListPlayers::showComparisonLines()
         lblCompareSummary->setText("No earlier download of this team is stored.");
     else
         lblCompareSummary->setText(QString::fromStdString(compared.summaryLine()));
+    // The whole line where the window is too narrow for it.
+    lblCompareSummary->setToolTip(lblCompareSummary->text());
     lblCompareSummary->setToolTip(compared.active() ? "Of the players in both downloads, those "
                                                       "with a changed value; who joined since, "
                                                       "who left"
@@ -665,9 +688,23 @@ void TframeListPlayers::trkStaminaChange(QSlider *sender)
 
 void TframeListPlayers::cbViewChange()
 {
+    showViewColumns();
+    lstList->fitColumnsToData();
+    lstList->fitColumnsToGrid();
+}
+
+void TframeListPlayers::restoreView(int index)
+{
+    {
+        const QSignalBlocker quiet(cbView);
+        cbView->setCurrentIndex(index);
+    }
+    showViewColumns();
+}
+
+void TframeListPlayers::showViewColumns()
+{
     for (const ColumnVisibility &column : viewColumns(cbView->currentIndex()))
         lstList->getColumn(column.column, true)
             ->setVisibility(column.shown ? ZIVGridColumn::visible : ZIVGridColumn::hidden);
-    lstList->fitColumnsToData();
-    lstList->fitColumnsToGrid();
 }

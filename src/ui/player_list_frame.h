@@ -68,6 +68,9 @@ public:
     void trkStaminaChange(QSlider *sender);
     // Shows the columns that matter for the chosen position, then fits the widths.
     void cbViewChange();
+    // The view a restart brings back: its columns, with the widths the restored layout gave
+    // them, not fitted again.
+    void restoreView(int index);
 
     // Pops up what the colours of the list mean, below the "?" button.
     void btnLegendClick();
@@ -112,6 +115,8 @@ public:
     QPushButton *btnDevelopment;
     // Made at the first opening.
     TfrmPlayerChart *frmPlayerChart = nullptr;
+    // Where the last "Export to CSV…" wrote; empty before the first.
+    QString exportFolder;
 
 private:
     void buildSettings();
@@ -126,6 +131,7 @@ private:
     void colourColumns();
     void fitWidthsToSquad();
     void freezeUpToName();
+    void showViewColumns();
 
     const Keeper &keeperTable;
     Team *shownTeam = nullptr;

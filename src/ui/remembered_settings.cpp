@@ -23,6 +23,7 @@
 #include <QSlider>
 #include <QSplitter>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -90,10 +91,16 @@ void applyLayout(ZIVGrid &grid, const std::string &layout)
     if (!document.load_string(layout.c_str()) || !layoutFits(grid, document.document_element()))
         return;
     grid.importSettingsFromXML(document);
-    // Read first: setting one width writes every column's size back from the view.
+    // The layout's own sizes: a column the import shows or hides makes the view write its
+    // present widths back over the sizes just read, and setting one width does the same.
+    std::map<std::string, int> sizes;
+    for (pugi::xml_node column : document.document_element().children("Column"))
+        sizes[column.child("Name").text().get()] = toInt(column.child("Size").text().get());
     std::vector<int> widths;
-    for (const ZIVGridColumn *column : grid.visibleColumns())
-        widths.push_back(column->size());
+    for (const ZIVGridColumn *column : grid.visibleColumns()) {
+        const auto size = sizes.find(column->name());
+        widths.push_back(size == sizes.end() ? 0 : size->second);
+    }
     for (int col = 0; col < grid.colCount() && col < int(widths.size()); ++col)
         if (widths[std::size_t(col)] > 0)
             grid.setColWidth(col, widths[std::size_t(col)]);
@@ -273,7 +280,9 @@ void RememberedSettings::restoreChoices()
 {
     TframeListPlayers &players = *main.frPlayers;
     if (const auto view = readInt(*store, "players/view", 0, players.cbView->count() - 1))
-        players.cbView->setCurrentIndex(*view);
+        players.restoreView(*view);
+    if (const std::optional<std::string> folder = store->text("players/exportFolder"))
+        players.exportFolder = QString::fromStdString(*folder);
     for (QSlider *bar : {players.trkStamina, players.trkForm})
         if (const auto level = readInt(*store, "players/" + bar->objectName().toStdString(),
                                        bar->minimum(), bar->maximum()))
@@ -349,6 +358,7 @@ void RememberedSettings::saveChoices()
 {
     const TframeListPlayers &players = *main.frPlayers;
     store->setText("players/view", std::to_string(players.cbView->currentIndex()));
+    store->setText("players/exportFolder", players.exportFolder.toStdString());
     for (const QSlider *bar : {players.trkStamina, players.trkForm})
         store->setText("players/" + bar->objectName().toStdString(), std::to_string(bar->value()));
     store->remove("matchSearch/teams");

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -161,12 +163,14 @@ const Cell cells[] = {
     {"LoginHttp500", RouteGroup::Login, FaultKind::Http500, 1, Seen::ErrorBox, status500},
     {"LoginTruncated", RouteGroup::Login, FaultKind::TruncatedXml, 1, Seen::ErrorBox, notXml},
     {"LoginHuge", RouteGroup::Login, FaultKind::HugeBody, 1, Seen::ErrorBox, tooLarge},
-    // A failed GET logs in again and repeats itself; a spoilt answer is the handler's error.
-    {"LiveClose", RouteGroup::Live, FaultKind::CloseConnection, 2, Seen::RetriedThenDone, closed},
-    {"LiveNever", RouteGroup::Live, FaultKind::NeverAnswer, 1, Seen::RetriedThenDone, unreachable},
+    // A poll ("Next event") never asks for the login: its failure is the poll's box, and the
+    // next poll logs in again by itself. A failed GET of any other request logs in again and
+    // repeats itself; a spoilt answer is the handler's error.
+    {"LiveClose", RouteGroup::Live, FaultKind::CloseConnection, 2, Seen::ErrorBox, closed},
+    {"LiveNever", RouteGroup::Live, FaultKind::NeverAnswer, 1, Seen::ErrorBox, unreachable},
     {"LiveDelay", RouteGroup::Live, FaultKind::Delay, -1, Seen::Done, ""},
-    {"LiveHttp500", RouteGroup::Live, FaultKind::Http500, 1, Seen::RetriedThenDone, status500},
-    {"LiveHttp500Always", RouteGroup::Live, FaultKind::Http500, -1, Seen::RetriedCancelled, status500},
+    {"LiveHttp500", RouteGroup::Live, FaultKind::Http500, 1, Seen::ErrorBox, status500},
+    {"LiveHttp500Always", RouteGroup::Live, FaultKind::Http500, -1, Seen::ErrorBox, status500},
     {"LiveTruncated", RouteGroup::Live, FaultKind::TruncatedXml, 1, Seen::ErrorBox, notXml},
     {"LiveHuge", RouteGroup::Live, FaultKind::HugeBody, 1, Seen::ErrorBox, tooLarge},
     {"MatchesClose", RouteGroup::Matches, FaultKind::CloseConnection, 2, Seen::RetriedThenDone, closed},
@@ -475,15 +479,6 @@ TEST_P(FaultMatrix, EndsAsTheFailureRulesSayAndLeavesTheProgramUsable)
     if (drive == Drive::NextEvent && !done) {
         EXPECT_EQ(live->page(matchId)->lstEvents->rowNum(), eventsBefore) << "events went";
     }
-    if (cell.group == RouteGroup::Live && cell.seen == Seen::RetriedThenDone) {
-        // The new session of the service follows nothing: the match is added again in it.
-        const QStringList sent = server.requestLog();
-        ASSERT_GE(sent.size(), 3);
-        EXPECT_TRUE(sent[sent.size() - 3].contains("actionType=login"));
-        EXPECT_TRUE(sent[sent.size() - 2].contains("actionType=viewNew")) << "not repeated";
-        EXPECT_TRUE(
-            sent.last().contains("actionType=addMatch&matchID=" + QString::number(matchId)));
-    }
     expectEventsUnmixed();
     expectDocumentsIntact();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stays";
@@ -498,6 +493,22 @@ TEST_P(FaultMatrix, EndsAsTheFailureRulesSayAndLeavesTheProgramUsable)
     dialogs.grants = 1;
     EXPECT_TRUE(run(drive)) << "not usable after the fault";
     EXPECT_TRUE(boxes.boxes.isEmpty()) << describe();
+    if (cell.group == RouteGroup::Live) {
+        EXPECT_EQ(dialogs.logins, 0) << "a poll asked for the login";
+        const bool requestFailed = cell.kind == FaultKind::CloseConnection ||
+                                   cell.kind == FaultKind::NeverAnswer ||
+                                   cell.kind == FaultKind::Http500;
+        // The poll after a failed request logs in by itself; the new session of the service
+        // follows nothing, so the match is added again in it.
+        const QStringList sent = server.requestLog();
+        ASSERT_GE(sent.size(), 3);
+        EXPECT_EQ(sent[sent.size() - 3].contains("actionType=login"), requestFailed);
+        if (requestFailed) {
+            EXPECT_TRUE(sent[sent.size() - 2].contains("actionType=viewNew"));
+            EXPECT_TRUE(
+                sent.last().contains("actionType=addMatch&matchID=" + QString::number(matchId)));
+        }
+    }
     expectEventsUnmixed();
     expectDocumentsIntact();
 }
@@ -526,6 +537,71 @@ TEST_F(WindowsAgainstSim, FailingPollsOpenOneBoxAndThenSayItInTheStatusBar)
     live->matchTimer->setInterval(TframeLive::pollInterval);
     EXPECT_EQ(frmMain->statusPanels[1]->text(), "");
     EXPECT_EQ(boxes.boxes.size(), 1);
+}
+
+// A night without the service while three matches are followed: one box, no login dialog, the
+// status line and every page saying since when; when it answers again, the program logs in by
+// itself and every match comes back with all its events.
+TEST_F(WindowsAgainstSim, ANightWithoutTheServiceAsksNothingAndEveryMatchComesBack)
+{
+    prepare(Drive::NextEvent);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<int> followed = {matchId};
+    for (int id : server.liveMatchIds())
+        if (followed.size() < 3 && id != matchId) {
+            matchId = id;
+            ASSERT_TRUE(addMatch());
+            followed.push_back(id);
+        }
+    ASSERT_EQ(followed.size(), 3u);
+    const int sessions = root->sessionsOpened();
+
+    server.setFault(RouteGroup::All, FaultKind::CloseConnection, -1);
+    live->matchTimer->setInterval(20);
+    live->matchTimer->start();
+    const qsizetype sentBefore = server.requestLog().size();
+    for (int hour = 0; hour < 10; ++hour) {
+        server.advance(60);
+        QTest::qWait(80);
+    }
+    const qsizetype nightPolls = server.requestLog().size() - sentBefore;
+    EXPECT_GE(nightPolls, 10);
+    EXPECT_EQ(boxes.boxes.size(), 1) << boxes.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.logins, 0);
+    const QString status = frmMain->statusPanels[1]->text();
+    EXPECT_TRUE(status.startsWith("Live: the last poll failed at ")) << status.toStdString();
+    for (int id : followed) {
+        const QString state = live->page(id)->lblState->text();
+        EXPECT_TRUE(state.contains(QRegularExpression(R"(\(no answer since \d\d:\d\d\)$)")))
+            << state.toStdString();
+    }
+    live->pages->setCurrentWidget(live->page(followed.front()));
+    QTest::qWait(20);
+    const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(shots);
+    EXPECT_TRUE(frmMain->grab().save(shots + "/live_night_no_answer.png"));
+
+    server.clearFaults();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frmMain->statusPanels[1]->text().isEmpty(); }, 5000));
+    QTest::qWait(100);
+    live->matchTimer->setInterval(TframeLive::pollInterval);
+    EXPECT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(dialogs.logins, 0);
+    EXPECT_EQ(root->sessionsOpened(), sessions + 1);
+    for (int id : followed) {
+        SCOPED_TRACE(id);
+        matchId = id;
+        const TframeLiveMatch *page = live->page(id);
+        EXPECT_EQ(page->lstEvents->rowNum(), eventsPlayed(server, id));
+        EXPECT_TRUE(page->lblState->text().endsWith("' full time"))
+            << page->lblState->text().toStdString();
+        expectEventsUnmixed();
+    }
+    std::cout << "night: " << nightPolls << " requests refused, " << boxes.boxes.size() << " box, "
+              << dialogs.logins << " login dialogs, " << followed.size() << " matches back with "
+              << live->page(followed[0])->lstEvents->rowNum() << ", "
+              << live->page(followed[1])->lstEvents->rowNum() << " and "
+              << live->page(followed[2])->lstEvents->rowNum() << " events\n";
 }
 
 // Every answer waits; meanwhile the user presses every button that sends a request, the

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -330,6 +331,16 @@ TEST_F(LiveWindows, AddedMatchesUnfoldTickByTickToTheSimulatorsOwnCounts)
     server.advance(150); // every match has ended
     live->matchTimerTimer();
     expectAllEventsOnce();
+    // The event list shows the newest event, as the commentary shows its last line.
+    const QScrollBar &eventRows = *page->lstEvent->verticalScrollBar();
+    ASSERT_GT(eventRows.maximum(), 0) << "more events than the list shows at once";
+    int newest = -1, newestId = -1;
+    for (const ZIVGridRow *row : page->lstEvent->rows())
+        if (row->getLong("id") > newestId) {
+            newestId = row->getLong("id");
+            newest = row->index();
+        }
+    EXPECT_EQ(eventRows.value(), std::min(newest, eventRows.maximum()));
     ASSERT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("\n").toStdString();
     ZIVGrid *summary = live->lstSummary;
     for (int row = 0; row < 3; ++row) {

@@ -12,6 +12,7 @@
 #include "support/message_box_watch.h"
 #include "ui/error_display.h"
 #include "ui/lineup_frame.h"
+#include "ui/live_frame.h"
 #include "ui/login_dialog.h"
 #include "ui/main_window.h"
 #include "ui/player_abilities_frame.h"
@@ -178,9 +179,15 @@ TEST_F(PlayersPage, DownloadFillsThePlayersPageWithTheUsersSquad)
     startProgram();
     EXPECT_FALSE(playersTabVisible());
     EXPECT_TRUE(frmMain->statusPanels[0]->text().isEmpty());
+    // Before the first download the empty Live page says what to do.
+    const QLabel &hint = *frmMain->frameLive1->lblNothingFollowed;
+    EXPECT_TRUE(hint.isVisible());
+    EXPECT_TRUE(hint.text().startsWith("Download your team's data with Online"));
+    EXPECT_TRUE(frmMain->grab().save(screenshot("first_start.png")));
     MessageBoxWatch boxes;
     downloadAsDemo();
     EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.texts().join(", ").toStdString();
+    EXPECT_EQ(frmMain->pages->currentWidget(), frmMain->tsPlayers) << "the first squad is shown";
     // The user is told where the documents went.
     EXPECT_TRUE(frmMain->statusPanels[1]->text().contains(QDir::toNativeSeparators(folder())))
         << frmMain->statusPanels[1]->text().toStdString();
@@ -210,6 +217,47 @@ TEST_F(PlayersPage, DownloadFillsThePlayersPageWithTheUsersSquad)
     frmMain->frPlayers->cbView->setCurrentIndex(1);
     QTest::qWait(20);
     EXPECT_TRUE(frmMain->grab().save(screenshot("players_page_keeper_view.png")));
+}
+
+// A download a week later shows the focused player's new levels below the list at once.
+TEST_F(PlayersPage, TheAbilitiesPanelFollowsANewDownloadOfTheFocusedPlayer)
+{
+    startProgram();
+    downloadAsDemo();
+    ASSERT_TRUE(playersTabVisible());
+    sim.advance(7 * 24 * 60);
+    const int teamIndex = sim.world().accounts().front().teamIndex;
+    const auto &before = sim.training().squad(teamIndex, 0);
+    const auto &after = sim.training().squad(teamIndex, 1);
+    const sim::Player *trained = nullptr;
+    for (const sim::Player &now : after)
+        for (const sim::Player &was : before)
+            if (was.id == now.id && was.skills != now.skills)
+                trained = &now;
+    ASSERT_NE(trained, nullptr) << "no skill changed in a week";
+    frmMain->pages->setCurrentWidget(frmMain->tsPlayers);
+    QTest::qWait(50);
+    ZIVGrid &grid = *frmMain->frPlayers->lstList;
+    const ZIVGridRow *row = grid.getRowByValues({"id", std::to_string(trained->id)});
+    ASSERT_NE(row, nullptr);
+    grid.verticalScrollBar()->setValue(row->index());
+    QTest::qWait(20);
+    clickRow(row->index());
+    ASSERT_NE(grid.GetFocusedRow(), nullptr);
+    ASSERT_EQ(grid.GetFocusedRow()->getLong("id"), trained->id);
+
+    frmMain->mnuDownloadData->trigger();
+    const TframePlayerAbilities &panel = *frmMain->frAbilities;
+    const auto word = [&](int skill) {
+        return toQString(levelWord(std::int8_t(trained->skills[std::size_t(skill)])));
+    };
+    const std::pair<QLabel *, int> shown[] = {
+        {panel.lblStamina, sim::Stamina},     {panel.lblPlaymaking, sim::Playmaking},
+        {panel.lblWinger, sim::WingerSkill},  {panel.lblScoring, sim::Scoring},
+        {panel.lblKeeper, sim::Goaltending},  {panel.lblPassing, sim::Passing},
+        {panel.lblDefending, sim::Defending}, {panel.lblSetPieces, sim::SetPieces}};
+    for (const auto &[label, skill] : shown)
+        EXPECT_EQ(label->text(), word(skill)) << label->objectName().toStdString();
 }
 
 // What a user sees of the colours, the header menu, a filter and the ratings scrolled into view.
@@ -495,7 +543,7 @@ TEST_F(PlayersPage, ADownloadAWeekLaterShowsExactlyTheSimulatorsChanges)
     list.chkChangesOnly->click();
     std::size_t changed = 0;
     for (const auto &[id, player] : list.comparison().comparison().players)
-        changed += player.changed();
+        changed += player.changedInPlay();
     EXPECT_EQ(grid.rowNum(), int(changed));
     EXPECT_TRUE(frmMain->grab().save(screenshot("players_changes_only.png")));
 

@@ -26,9 +26,10 @@ std::string liveOf(const std::vector<int> &matchIds)
 class ScriptedService : public LiveService
 {
 public:
-    kstring fetch(Request request, int matchId) override
+    kstring fetch(Request request, int matchId, LiveService::Poll poll) override
     {
         sent.push_back(text(request, matchId));
+        polls.push_back(poll);
         if (request == Request::addMatch)
             followed.push_back(matchId);
         if (request == Request::deleteMatch)
@@ -57,6 +58,7 @@ public:
     }
 
     std::vector<std::string> sent;
+    std::vector<LiveService::Poll> polls;
     std::vector<int> followed;
     std::deque<std::string> queued;
     int sessions = 1;
@@ -159,6 +161,32 @@ TEST(LiveFollower, PollsOnlyWhileWatchingAFollowedMatch)
     EXPECT_EQ(service.logged, 2) << "every answer read is logged";
 }
 
+// A poll's rules hold for what it adds again; a user's add asks as any request. While polls
+// fail, every page says since when.
+TEST(LiveFollower, WhatAPollAddsAgainGoesAsThatPollAndPagesSaySinceWhenNothingCame)
+{
+    using Poll = LiveService::Poll;
+    ScriptedService service;
+    CountingView view;
+    LiveFollower follower(service, view);
+    follower.addMatch(600);
+    follower.addMatch(700);
+    ++service.sessions;
+    service.polls.clear();
+    follower.viewNew(Poll::byTimer);
+    EXPECT_EQ(service.polls, (std::vector<Poll>{Poll::byTimer, Poll::byTimer, Poll::byTimer}));
+    follower.addMatch(800);
+    EXPECT_EQ(service.polls.back(), Poll::no);
+
+    MatchPageModel &page = *follower.findPage(600);
+    page.match.Events[1].Minute = 21;
+    follower.setNoAnswerSince("14:02");
+    EXPECT_EQ(pageStateText(page), "21' (no answer since 14:02)");
+    EXPECT_EQ(pageStateText(*follower.findPage(800)), "(no answer since 14:02)");
+    follower.setNoAnswerSince("");
+    EXPECT_EQ(pageStateText(page), "21'");
+}
+
 // One box for each kind of failure while the polls keep failing; a good answer starts anew.
 TEST(PollFailures, ShowOneBoxPerKindUntilAnAnswerIsRead)
 {
@@ -168,8 +196,9 @@ TEST(PollFailures, ShowOneBoxPerKindUntilAnAnswerIsRead)
     EXPECT_TRUE(failures.failed("ESocketError", "refused", "14:04"));
     EXPECT_EQ(failures.statusText(),
               "Live: the last poll failed at 14:04 (refused); retrying every minute.");
+    EXPECT_EQ(failures.since(), "14:02");
     failures.succeeded();
-    EXPECT_EQ(failures.statusText(), "");
+    EXPECT_EQ(failures.statusText() + failures.since(), "");
     EXPECT_TRUE(failures.failed("EXmlError", "not well-formed", "14:05"));
 }
 

@@ -259,6 +259,12 @@ TEST(LivePages, SummaryRowsAscendByIdWithEachSidesCounters)
     for (const SummaryRow::Count &count : rows[1].counts)
         seen[count.column] = count.value;
     EXPECT_EQ(seen, expected);
+    // A match restored from the last run knows its score alone until the service sends it.
+    map.entries().at(300)->waiting = true;
+    std::string known;
+    for (const SummaryRow::Count &count : map.summaryRows()[0].counts)
+        known += count.known ? std::string(count.column) + "; " : "";
+    EXPECT_EQ(known, "home goals; away goals; ");
 }
 
 TEST(LivePages, AGoalAlertOnceForEachNewScoreOfAFollowedMatchWhileAway)

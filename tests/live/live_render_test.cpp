@@ -47,14 +47,17 @@ struct TextCase
     const char *line;
 };
 
-TEST_F(RenderTest, RemovesLineTokensWithoutReplacement)
+TEST_F(RenderTest, HardBlanksAndLineBreaksBecomeOneBlankEach)
 {
     const TextCase cases[] = {
-        {"A&nbsp;B<br>C", "(12)   ABC\n"},
-        {"a<BR>b</BR>c<BR />d<br>e</br>f<br />g", "(12)   abcdefg\n"},
-        {"&nb&nbsp;sp;x", "(12)   x\n"},
-        // The upper-case breaks are gone before the lower-case ones are cut.
-        {"<B<br>R>", "(12)   <BR>\n"},
+        {"A&nbsp;B<br>C", "(12)   A B C\n"},
+        {"a<BR>b</BR>c<BR />d<br>e</br>f<br />g", "(12)   a b c d e f g\n"},
+        {"ground.<br />The sun", "(12)   ground. The sun\n"},
+        {"Half-time.<br>The&nbsp;score&nbsp;is 1 - 0", "(12)   Half-time. The score is 1 - 0\n"},
+        {"x&nbsp;&nbsp;y<br /><br />", "(12)   x  y  \n"},
+        // A blank never forms a token anew.
+        {"&nb&nbsp;sp;x", "(12)   &nb sp;x\n"},
+        {"<B<br>R>", "(12)   <B R>\n"},
         {"<br", "(12)   <br\n"},
         {"", "(12)   \n"},
     };

@@ -330,32 +330,44 @@ TEST(LineupChoices, CarryPinsAcrossFormationsAndDropWhatCannotHold)
     }
 }
 
-TEST(LineupView, BenchHoldsTheBestLeftAtEachPositionOnceAndTheTotalSaysWhatItIs)
+TEST(LineupView, BenchHoldsEveryoneLeftOnceAtHisBestPlaceAndTheTotalSaysWhatItIs)
 {
-    for (int size : {25, 14, 8}) {
-        Squad squad = randomSquad(unsigned(size), size);
-        squad.owned[0]->injury = 0;
-        const LineupRequest r{-1, -1, {squad.owned[1]->id}, {}};
-        const Lineup l = bestLineup(squad.players, namedFormations()[4], r);
-        std::set<const Player *> seen;
-        for (const LineupSlot &place : l.places)
-            seen.insert(place.player);
-        const std::vector<LineupSlot> bench = substitutes(squad.players, l, r);
-        EXPECT_EQ(bench.size(), std::size_t(std::clamp(size - 2 - 11, 0, 6))) << size;
-        for (const LineupSlot &sub : bench) {
-            EXPECT_TRUE(seen.insert(sub.player).second) << size; // not on the pitch, once
-            EXPECT_LT(sub.player->injury, 0);
-            EXPECT_NE(sub.player, squad.owned[1].get());
-            // The best left: nobody unused rates higher there.
-            for (const LineupSlot &other : candidatesAt(squad.players, sub.position, r))
-                if (!seen.count(other.player)) {
-                    EXPECT_LE(other.value, sub.value) << size;
+    for (int size : {25, 14, 8})
+        for (const char *name : {"4-4-2", "3-5-2", "5-3-2"}) {
+            const std::string at = std::to_string(size) + " " + name;
+            Squad squad = randomSquad(unsigned(size), size);
+            squad.owned[0]->injury = 0;
+            const LineupRequest r{-1, -1, {squad.owned[1]->id}, {}};
+            const Formation &f = *std::find_if(namedFormations().begin(), namedFormations().end(),
+                                               [&](const Formation &n) { return n.name == name; });
+            const Lineup l = bestLineup(squad.players, f, r);
+            std::set<const Player *> seen;
+            for (const LineupSlot &place : l.places)
+                seen.insert(place.player);
+            const std::vector<LineupSlot> bench = substitutes(squad.players, l, r);
+            EXPECT_EQ(bench.size(), std::size_t(std::max(size - 2 - 11, 0))) << at;
+            for (std::size_t i = 0; i < bench.size(); ++i) {
+                const LineupSlot &sub = bench[i];
+                EXPECT_TRUE(seen.insert(sub.player).second) << at; // not on the pitch, once
+                EXPECT_LT(sub.player->injury, 0);
+                EXPECT_NE(sub.player, squad.owned[1].get());
+                EXPECT_GT(f.counts[sub.position], 0) << at << " " << positionWord(sub.position);
+                if (i > 0) {
+                    EXPECT_GE(bench[i - 1].value, sub.value) << at;
                 }
+                // At his best place among the formation's, with his best behaviour there.
+                for (int p = pos_keeper; p <= pos_forward; ++p)
+                    if (f.counts[p] > 0)
+                        for (const LineupSlot &there : candidatesAt(squad.players, Position(p), r))
+                            if (there.player == sub.player) {
+                                EXPECT_LE(there.value, sub.value) << at;
+                            }
+            }
+            const std::string total = lineupTotalText(l, size - 2);
+            EXPECT_NE(total.find("contribution ratings, not a match prediction."),
+                      std::string::npos);
+            EXPECT_EQ(total.find("only 6 players are available.") != std::string::npos, size == 8);
         }
-        const std::string total = lineupTotalText(l, size - 2);
-        EXPECT_NE(total.find("contribution ratings, not a match prediction."), std::string::npos);
-        EXPECT_EQ(total.find("only 6 players are available.") != std::string::npos, size == 8);
-    }
 }
 
 } // namespace

@@ -510,6 +510,18 @@ TEST(PlayerListViews, TheKeeperEstimateHasNoNumberOutsideTheTablesForms)
 
 // An empty or missing field is unknown, as everywhere; one that holds no number of its range is
 // unknown too, and counted, so the caller can say so. The rest of the squad comes through.
+TEST(PlayerListExport, TheOfferedFileNameNamesTheTeamAndTheDay)
+{
+    const std::pair<const char *, const char *> rows[] = {
+        {"Lions", "Lions players 2026-12-13.csv"},
+        {"AC/DC: \"Rock\"?", "AC_DC_ _Rock__ players 2026-12-13.csv"},
+        {"Åsa\tIF", "Åsa_IF players 2026-12-13.csv"},
+        {"", "players 2026-12-13.csv"},
+    };
+    for (const auto &[team, file] : rows)
+        EXPECT_EQ(exportFileName(team, "2026-12-13"), file) << team;
+}
+
 TEST(PlayersDocument, ReadsAValueItCannotReadAsUnknownAndCountsIt)
 {
     const auto age = [](const Player &p) { return p.age; };

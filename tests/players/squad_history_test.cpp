@@ -201,7 +201,8 @@ TEST_F(HistoryFolder, ComparesTwoDownloadsValueByValue)
     EXPECT_EQ(list.cellHint(1, "scoring") + list.cellHint(3, "playmaking"), "");
     EXPECT_EQ(list.cellHint(3, "name"), "Joined the squad after the download of 2026-12-04 18:00");
     EXPECT_EQ(list.leftLine(), "Left since 2026-12-04 18:00: P4");
-    EXPECT_EQ(list.summaryLine(), "1 of 2 changed, 1 joined, 1 left");
+    EXPECT_EQ(list.summaryLine(),
+              "1 of 2 changed, 0 only in skill index, age or wage; 1 joined, 1 left");
     EXPECT_TRUE(list.shownWhenChangesOnly(1) && list.shownWhenChangesOnly(3));
     EXPECT_FALSE(list.shownWhenChangesOnly(2));
     EXPECT_EQ(ListComparison().cellHint(1, "playmaking"), "");
@@ -260,5 +261,57 @@ TEST_F(HistoryFolder, AFileThatFailsToReadOrWouldBlockIsPassedOverWithItsReason)
     EXPECT_TRUE(fs::is_fifo(folder / named(10)) && fs::is_symlink(folder / named(12)));
 }
 #endif
+
+// "Changes only" keeps a change in play; the weekly drift of skill index, age and wage is
+// counted apart. A triangle points the way the number moved, whatever it means.
+TEST(ListComparisonRules, ChangesOnlyKeepsChangesInPlayAndMarksPointTheWayTheNumberMoved)
+{
+    using F = HistoryField;
+    const struct
+    {
+        std::int32_t id;
+        bool joined;
+        std::vector<ValueChange> changes;
+        bool kept;
+    } players[] = {
+        {1, false, {{F::value, 1200, 1250}}, false},
+        {2, false, {{F::age, 20, 21}, {F::wage, 900, 950}}, false},
+        {3, false, {{F::value, 1200, 1250}, {F::form, 5, 6}}, true},
+        {4, false, {{F::injury, -1, 0}}, true},
+        {5, false, {{F::setpieces, 3, 4}}, true},
+        {6, true, {}, true},
+        {7, false, {}, false},
+    };
+    SquadComparison comparison;
+    for (const auto &p : players)
+        comparison.players[p.id] = PlayerChanges{p.id, p.joined, p.changes};
+    const ListComparison list(comparison);
+    for (const auto &p : players)
+        EXPECT_EQ(list.shownWhenChangesOnly(p.id), p.kept) << p.id;
+    EXPECT_EQ(list.summaryLine(),
+              "3 of 6 changed, 2 only in skill index, age or wage; 1 joined, 0 left");
+
+    const struct
+    {
+        ValueChange change;
+        CellMark::Shape shape;
+        ListColour colour;
+    } marks[] = {
+        {{F::injury, -1, 0}, CellMark::Shape::up, changeWorse},
+        {{F::injury, 3, -1}, CellMark::Shape::down, changeBetter},
+        {{F::form, 6, 5}, CellMark::Shape::down, changeWorse},
+        {{F::value, 1200, 1250}, CellMark::Shape::up, changeBetter},
+        {{F::wage, 950, 900}, CellMark::Shape::down, changeNeutral},
+    };
+    for (const auto &m : marks) {
+        SquadComparison one;
+        one.players[1] = PlayerChanges{1, false, {m.change}};
+        const std::optional<CellMark> mark =
+            ListComparison(one).cellMark(1, historyFieldName(m.change.field));
+        ASSERT_TRUE(mark) << historyFieldName(m.change.field);
+        EXPECT_EQ(mark->shape, m.shape) << historyFieldName(m.change.field);
+        EXPECT_TRUE(mark->colour == m.colour) << historyFieldName(m.change.field);
+    }
+}
 
 } // namespace

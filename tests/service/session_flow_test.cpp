@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -209,6 +210,55 @@ TEST_F(SessionFlowTest, ASecondPostFailureReachesTheCaller)
                  EHttpError);
     EXPECT_EQ(service.pagesRequested().count("search.asp"), 2);
     EXPECT_EQ(ui.shownEntries.size(), 1u);
+}
+
+// A night of polls: none asks while the service cannot be reached; once it answers, the session
+// logs in again by itself, and asks only when the service refuses the code, once.
+TEST_F(SessionFlowTest, APollNeverAsksWhileTheServiceIsDownAndLogsInAgainByItself)
+{
+    enum Outcome { answered, failed, cancelled };
+    const kstring live = servicePaths::liveViewNew();
+    const FakeHttpServer::Reply refused{200, "<Error>Wrong security code</Error>", {}, false};
+    ui.answers = {Ui::login("demo", "demo")};
+    ASSERT_FALSE(session->fetch(live).empty());
+    const struct
+    {
+        const char *what;
+        std::function<void()> before;
+        bool userAsked;
+        Outcome outcome;
+        std::size_t dialogs, refusals;
+    } steps[] = {
+        {"the poll's request fails", [&] { service.failTimes("live.asp", 1); }, false, failed, 1,
+         0},
+        {"the service is down", [&] { service.failTimes("menu.asp", 2); }, false, failed, 1, 0},
+        {"Next event while it is down", [] {}, true, failed, 1, 0},
+        {"it is back: a login by itself", [] {}, false, answered, 1, 0},
+        {"down again", [&] { service.failTimes("live.asp", 1); }, false, failed, 1, 0},
+        {"back, refusing the code: asked once, cancelled",
+         [&] { service.failTimes("default.asp", 1, refused); }, false, cancelled, 2, 1},
+        {"the timer asks no more", [] {}, false, cancelled, 2, 1},
+        {"Next event asks again", [&] { ui.answers = {Ui::login("demo", "demo")}; }, true, answered,
+         3, 1},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before();
+        Outcome outcome = answered;
+        try {
+            EXPECT_NE(session->pollFetch(live, step.userAsked).find("<"), std::string::npos);
+        } catch (const ECancel &) {
+            outcome = cancelled;
+        } catch (const Exception &) {
+            outcome = failed;
+        }
+        EXPECT_EQ(outcome, step.outcome);
+        EXPECT_EQ(ui.shownEntries.size(), step.dialogs);
+        EXPECT_EQ(ui.refusals.size(), step.refusals);
+        EXPECT_EQ(session->loggedIn, outcome == answered);
+    }
+    EXPECT_EQ(ui.connectionFailures, 0);
+    EXPECT_EQ(session->sessionsOpened(), 3);
 }
 
 } // namespace

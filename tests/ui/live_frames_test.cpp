@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,24 @@ TEST_F(LiveFrames, CaptionsHeaderAndSummaryFollowTheResponses)
               "yellow cards of the away side");
     EXPECT_EQ(summary->getColumn("home injury", true)->hint(), "injuries of the home side");
     EXPECT_EQ(summary->getColumn("home team", true)->hint(), "the home team");
+}
+
+// More matches than the tab bar holds: the bar scrolls, and "Summary" stays beside it.
+TEST_F(LiveFrames, SummaryStaysInReachWhenTheTabsDoNotFit)
+{
+    EXPECT_FALSE(frame->btnSummary->isVisible());
+    std::string matches;
+    for (int id = 1; id <= 12; ++id)
+        matches +=
+            withNames(matchXml(oneEventFor(7), 1, 0, id), "Olympique Lérins", "Brest Atlantique");
+    process(live(matches));
+    frame->pages->setCurrentIndex(frame->pages->count() - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->btnSummary->isVisible(); }, 1000));
+    QTest::mouseClick(frame->btnSummary, Qt::LeftButton);
+    EXPECT_EQ(frame->pages->currentWidget(), frame->tsSummary);
+    const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(shots);
+    EXPECT_TRUE(frame->grab().save(shots + "/live_many_tabs.png"));
 }
 
 TEST_F(LiveFrames, RemoveMatchRemovesOnlyTheRowsTheUserSelected)

@@ -373,4 +373,32 @@ TEST_F(Remembered, TheCodeIsKeptInTheKeyringOnlyWhenAsked)
     }
 }
 
+// A width the user set wins over the fit to the squad's names at the next start; the fit is for
+// a team the list has not shown before.
+TEST_F(Remembered, AWidenedColumnOfThePlayerListComesBackAfterARestart)
+{
+    answerLogin = [] {
+        frmLogin->txtUsername->setText("demo");
+        frmLogin->txtPassword->setText("demo");
+        QTest::keyClick(frmLogin->txtPassword, Qt::Key_Return);
+    };
+    start();
+    frmMain->mnuDownloadData->trigger();
+    const auto nameWidth = [] {
+        const ZIVGrid &grid = *frmMain->frPlayers->lstList;
+        return grid.colWidth(grid.getColumn("name", true)->visibleIndex());
+    };
+    const int fitted = nameWidth();
+    ASSERT_GT(fitted, 0);
+    frmMain->frPlayers->cbView->setCurrentIndex(2);
+    ZIVGrid &grid = *frmMain->frPlayers->lstList;
+    grid.setColWidth(grid.getColumn("name", true)->visibleIndex(), fitted + 77);
+    stop();
+    start();
+    EXPECT_EQ(nameWidth(), fitted + 77);
+    frmMain->mnuDownloadData->trigger();
+    EXPECT_EQ(nameWidth(), fitted + 77) << "another download of the same team";
+    stop();
+}
+
 } // namespace

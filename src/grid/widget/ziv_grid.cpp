@@ -1167,21 +1167,36 @@ void ZIVGrid::copyToClipboard(std::optional<std::string_view> extra)
     QGuiApplication::clipboard()->setText(toQString(clipboardText(extra)));
 }
 
+namespace {
+
+QString rowsText(std::size_t rows)
+{
+    return rows == 1 ? QString("1 row") : QString("%1 rows").arg(rows);
+}
+
+} // namespace
+
 void ZIVGrid::copyAsCsv()
 {
     QGuiApplication::clipboard()->setText(toQString(csvText(*this)));
+    emit csvDone(rowsText(rows().size()) + " copied as CSV.", QString());
 }
 
 void ZIVGrid::exportToCsv()
 {
     const QString name = objectName().isEmpty() ? QString("table") : objectName();
-    const QString path = askSaveFileName(QDir::home().filePath(name + ".csv"));
+    const QString path =
+        askSaveFileName(csvSuggestion ? csvSuggestion() : QDir::home().filePath(name + ".csv"));
     if (path.isEmpty())
         return;
     // A byte order mark, so that spreadsheets read the file as UTF-8.
     QString reason;
-    if (!writeCsvFile(path, "\xEF\xBB\xBF" + csvText(*this), reason))
+    if (!writeCsvFile(path, "\xEF\xBB\xBF" + csvText(*this), reason)) {
         showError("The CSV file could not be written.\n" + path + ": " + reason);
+        return;
+    }
+    emit csvDone(rowsText(rows().size()) + " exported to " + QDir::toNativeSeparators(path) + ".",
+                 path);
 }
 
 bool ZIVGrid::writeCsvFile(const QString &path, const std::string &text, QString &reason)

@@ -146,9 +146,15 @@ public:
     // Visible columns and all rows in view as tab-separated lines, each ending in a line feed.
     std::string clipboardText(std::optional<std::string_view> extra = std::nullopt) const;
     void copyToClipboard(std::optional<std::string_view> extra = std::nullopt);
-    // The rows in view as CSV: on the clipboard, or into a file the user picks.
+    // The rows in view as CSV: on the clipboard, or into a file the user picks. Each says how
+    // many rows went where by `csvDone`.
     void copyAsCsv();
     void exportToCsv();
+    // The file "Export to CSV…" offers; without one, the grid's name in the home folder.
+    void setCsvFileSuggestion(std::function<QString()> suggest)
+    {
+        csvSuggestion = std::move(suggest);
+    }
     // Writes whole or not at all; false with the reason when the file cannot be written.
     static bool writeCsvFile(const QString &path, const std::string &text, QString &reason);
     // "caption: value" of every system-hidden column of the focused row.
@@ -169,6 +175,9 @@ signals:
     void OnClick();
     void OnDblClick();
     void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Rows were copied or exported as CSV: "16 rows copied as CSV." or "16 rows exported to
+    // <path>."; `path` is the file written, empty for the clipboard.
+    void csvDone(const QString &message, const QString &path);
 
 protected:
     // Boxes the grid shows; tests replace them.
@@ -193,6 +202,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    std::function<QString()> csvSuggestion;
     // Runs an event's work; an error goes to the error box instead of through Qt.
     void guarded(const std::function<void()> &work);
 

@@ -31,6 +31,7 @@ public:
     std::vector<QString> askedCaptions, askedPrompts, askedTexts;
     std::optional<QString> answer;
     QString saveAnswer;
+    QString suggested; // what the last export offered
 
 protected:
     void showMessage(const QString &text) override { messages.push_back(text); }
@@ -43,7 +44,11 @@ protected:
         askedTexts.push_back(text);
         return answer;
     }
-    QString askSaveFileName(const QString &) override { return saveAnswer; }
+    QString askSaveFileName(const QString &offered) override
+    {
+        suggested = offered;
+        return saveAnswer;
+    }
 };
 
 // A shown grid of clubs: a system-hidden id, a name and a goal count per row.

@@ -387,10 +387,21 @@ TEST_F(GridTest, ExportToCsvWritesTheWholeFileOrSaysWhy)
     fill({{"Åsa, \"the\" club", 3}});
     QTemporaryDir folder;
     const QString good = folder.filePath("out.csv"), bad = folder.filePath("missing/out.csv");
+    QStringList said;
+    QObject::connect(&grid, &ZIVGrid::csvDone,
+                     [&](const QString &text, const QString &path) { said << text + "|" + path; });
     for (const QString &path : {good, bad, QString()}) { // the last one cancelled
         grid.saveAnswer = path;
         grid.headerMenuItem("Export to CSV…")->trigger();
     }
+    EXPECT_TRUE(grid.suggested.endsWith(".csv"));
+    grid.setCsvFileSuggestion([&] { return folder.filePath("Lions players.csv"); });
+    grid.headerMenuItem("Export to CSV…")->trigger();
+    EXPECT_EQ(grid.suggested, folder.filePath("Lions players.csv"));
+    grid.headerMenuItem("Copy as CSV")->trigger();
+    EXPECT_EQ(said,
+              (QStringList{"1 row exported to " + QDir::toNativeSeparators(good) + ".|" + good,
+                           "1 row copied as CSV.|"}));
     ASSERT_EQ(grid.errors.size(), 1u);
     EXPECT_TRUE(grid.errors[0].contains(bad));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList("out.csv")); // nothing else
