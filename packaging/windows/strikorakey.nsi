@@ -1,9 +1,9 @@
 ; The StrikoraKey installer: Program Files, a Start-menu entry, an entry in Apps & features with
 ; its uninstaller; /S installs and uninstalls silently. ./run windows passes VERSION,
 ; FILE_VERSION, LISTS (the file lists it made), SIZE_KB, LICENSE, ICON and OUTFILE.
-Unicode true
+; A 64-bit installer for the 64-bit program: it cannot start where the program could not run.
+Target amd64-unicode
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define APP "StrikoraKey"
 !define PUBLISHER "StrikoraKey developers"
@@ -40,11 +40,7 @@ VIAddVersionKey "LegalCopyright" "Copyright 2026 ${PUBLISHER}, GPL-3.0-or-later"
 !insertmacro MUI_LANGUAGE "English"
 
 Function .onInit
-    ; The program is 64-bit: the 64-bit registry view and Program Files.
-    ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP "${APP} needs a 64-bit Windows." /SD IDOK
-        Abort
-    ${EndIf}
+    ; The 64-bit registry view and Program Files, for all users.
     SetRegView 64
     SetShellVarContext all
 FunctionEnd
@@ -74,7 +70,9 @@ Section "Uninstall"
     Delete "$SMPROGRAMS\${APP}.lnk"
     !include "${LISTS}/uninstall.nsh"
     Delete "$INSTDIR\uninstall.exe"
-    ; Left in place when it still holds the user's own files.
+    ; The program's XML folder and the installation folder go only when empty: downloaded
+    ; documents stay where the user left them.
+    RMDir "$INSTDIR\XML"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

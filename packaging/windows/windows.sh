@@ -52,10 +52,19 @@ windows_wine_env() {
 
 windows_wine_prefix() {
     windows_wine_env
-    [ -f "$WINEPREFIX/system.reg" ] && return 0
+    [ -f "$WINEPREFIX/.strikora-ready" ] && return 0
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w
     [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine could not make its prefix in $WINEPREFIX." >&2; exit 1; }
+    # Qt matches no Latin text to Wine's own Tahoma and falls back to the first font it knows,
+    # often a serif one; the desktop's fonts are DejaVu Sans 9 pt instead, as on Linux.
+    local font name
+    font=$(python3 -c 'import struct; print((struct.pack("<5l8B", -12, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0) + "DejaVu Sans".encode("utf-16-le").ljust(64, b"\0")).hex())')
+    for name in CaptionFont SmCaptionFont MenuFont StatusFont MessageFont IconFont; do
+        wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v "$name" /t REG_BINARY /d "$font" /f >/dev/null 2>&1
+    done
+    wineserver -w
+    touch "$WINEPREFIX/.strikora-ready"
 }
 
 # The DLLs a program or DLL imports, found in the SDK's bin/, and theirs in turn.
