@@ -57,7 +57,9 @@ windows_wine_prefix() {
     wineserver -w
     [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine could not make its prefix in $WINEPREFIX." >&2; exit 1; }
     # Qt matches no Latin text to Wine's own Tahoma and falls back to the first font it knows,
-    # often a serif one; the desktop's fonts are DejaVu Sans 9 pt instead, as on Linux.
+    # often a serif one: Tahoma (the lists' font) and the desktop's fonts are DejaVu Sans 9 pt
+    # instead, as on Linux.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d "DejaVu Sans" /f >/dev/null 2>&1
     local font name
     font=$(python3 -c 'import struct; print((struct.pack("<5l8B", -12, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0) + "DejaVu Sans".encode("utf-16-le").ljust(64, b"\0")).hex())')
     for name in CaptionFont SmCaptionFont MenuFont StatusFont MessageFont IconFont; do
