@@ -176,6 +176,20 @@ windows_install_check() {
     echo "Uninstalled silently: Program Files holds nothing of StrikoraKey, the entry is gone."
 }
 
+# The whole suite under Wine, less the cases named in packaging/windows/not-under-wine.txt,
+# which are listed with their reasons on every run.
+windows_tests() {
+    local exclude=() name reason
+    while IFS=$'\t' read -r name reason; do
+        [ -z "$name" ] || [ "${name:0:1}" = "#" ] && continue
+        exclude+=("^${name//./\\.}\$")
+        echo "Not run under Wine: $name: $reason"
+    done <packaging/windows/not-under-wine.txt
+    local pattern
+    pattern=$(IFS='|' && echo "${exclude[*]}")
+    ctest --preset windows -j "$jobs" -E "${pattern:-^$}"
+}
+
 windows_build() {
     local sdk
     sdk=$(windows_sdk)
@@ -192,7 +206,7 @@ windows_build() {
     win_step "cross-build"
     cmake --build --preset windows -j "$jobs"
     win_step "tests under Wine"
-    ctest --preset windows -j "$jobs"
+    windows_tests
 
     win_step "zip and installer"
     local name=StrikoraKey-$win_version-win64
