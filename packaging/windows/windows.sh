@@ -147,6 +147,9 @@ windows_install_check() {
     [ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/StrikoraKey.lnk" ] ||
         { echo "The install made no Start-menu entry." >&2; return 1; }
     echo "Installed silently into C:\\Program Files\\StrikoraKey, with its uninstall entry and Start-menu entry."
+    # Wine's desktop belongs to the display its server started with: the program must start a
+    # server of its own inside Xvfb.
+    wineserver -w
     xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
         wine "C:\\Program Files\\StrikoraKey\\strikorakey.exe" &
         for _ in $(seq 120); do
