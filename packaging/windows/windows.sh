@@ -188,9 +188,15 @@ windows_tests() {
         exclude+=("^${name//./\\.}\$")
         echo "Not run under Wine: $name: $reason"
     done <packaging/windows/not-under-wine.txt
-    local pattern
+    local pattern status=0
     pattern=$(IFS='|' && echo "${exclude[*]}")
-    ctest --preset windows -j "$jobs" -E "${pattern:-^$}"
+    # One Wine server for the whole suite: one that ends after each short test program and
+    # starts again for the next makes the suite several times slower.
+    wineserver -p
+    ctest --preset windows -j "$jobs" -E "${pattern:-^$}" || status=$?
+    wineserver -k
+    wineserver -w
+    return $status
 }
 
 windows_build() {
