@@ -190,9 +190,11 @@ windows_tests() {
     done <packaging/windows/not-under-wine.txt
     local pattern status=0
     pattern=$(IFS='|' && echo "${exclude[*]}")
-    # One Wine server for the whole suite: one that ends after each short test program and
-    # starts again for the next makes the suite several times slower.
+    # Wine's server and its system processes start once, before the suite, with no output of
+    # a test's as theirs: started by the first test program, they would hold its output open
+    # (ctest waiting on it) for as long as they run.
     wineserver -p
+    wine cmd /c exit >/dev/null 2>&1 </dev/null
     ctest --preset windows -j "$jobs" -E "${pattern:-^$}" || status=$?
     wineserver -k
     wineserver -w
