@@ -1,12 +1,54 @@
 #include "sim/http_frontend.h"
 
+#ifndef Q_OS_WIN
 #include <QHttpServerRequest>
+#endif
 #include <QTcpSocket>
 #include <QUrl>
 
 namespace sim {
 
 namespace {
+
+#ifdef Q_OS_WIN
+
+// One whole request at the start of `buffer`, taken out of it; false while it is incomplete.
+bool takeRequest(QByteArray &buffer, Request &request)
+{
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return false;
+    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    qint64 length = 0;
+    request = Request{};
+    request.method = requestLine.value(0);
+    const QUrl url(QString::fromLatin1(requestLine.value(1)));
+    request.path = url.path();
+    request.query = url.query(QUrl::FullyEncoded).toUtf8();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = lines[i].left(colon).trimmed().toLower();
+        const QByteArray value = lines[i].mid(colon + 1).trimmed();
+        if (name == "content-length")
+            length = value.toLongLong();
+        else if (name == "cookie")
+            request.cookies = value;
+        else if (name == "user-agent")
+            request.userAgent = value;
+        else if (name == "connection")
+            request.keepAlive = value.toLower() != "close";
+    }
+    if (buffer.size() < headEnd + 4 + length)
+        return false;
+    request.body = buffer.mid(headEnd + 4, length);
+    buffer.remove(0, headEnd + 4 + length);
+    return true;
+}
+
+#else
 
 QByteArray methodName(QHttpServerRequest::Method method)
 {
@@ -48,6 +90,8 @@ Request toRequest(const QHttpServerRequest &request)
     r.keepAlive = header(request, "Connection").trimmed().toLower() != "close";
     return r;
 }
+
+#endif
 
 QByteArray reason(int status)
 {
@@ -120,6 +164,39 @@ private:
 
 } // namespace
 
+#ifdef Q_OS_WIN
+
+HttpFrontend::HttpFrontend(Handler handler, QObject *parent)
+    : QObject(parent), handler(std::move(handler))
+{
+    connect(&server, &QTcpServer::newConnection, this, &HttpFrontend::accept);
+}
+
+quint16 HttpFrontend::listen(const QHostAddress &address, quint16 port)
+{
+    return server.listen(address, port) ? server.serverPort() : 0;
+}
+
+void HttpFrontend::accept()
+{
+    while (QTcpSocket *socket = server.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { receive(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void HttpFrontend::receive(QTcpSocket *socket)
+{
+    // What has come in and is not yet a whole request waits on the socket itself.
+    QByteArray buffer = socket->property("pending").toByteArray() + socket->readAll();
+    Request request;
+    while (socket->state() == QAbstractSocket::ConnectedState && takeRequest(buffer, request))
+        handler(request, socket);
+    socket->setProperty("pending", buffer);
+}
+
+#else
+
 HttpFrontend::HttpFrontend(Handler handler, QObject *parent)
     : QAbstractHttpServer(parent), handler(std::move(handler))
 {}
@@ -129,6 +206,8 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest &request, QTcpSocket *
     handler(toRequest(request), socket);
     return true;
 }
+
+#endif
 
 namespace wire {
 

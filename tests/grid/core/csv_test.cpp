@@ -34,6 +34,10 @@ TEST(Csv, ReadBackByARealReader)
     grid.getColumn("goals", true)->setFilter("!99");
     grid.sorter().sortBy(*grid.getColumn("id", true), true);
     grid.sortNow();
+#ifdef _WIN32
+    GTEST_SKIP() << "The reader is the build machine's Python, a Linux program that Wine cannot "
+                    "start; the Linux run reads the same bytes.";
+#endif
     const auto file = std::filesystem::temp_directory_path() / "grid_csv_test.csv";
     std::ofstream(file, std::ios::binary) << csvText(grid);
     const std::string command = "PYTHONIOENCODING=utf-8 " + std::string(PYTHON3) +
