@@ -150,7 +150,10 @@ struct HttpClient::Wait
 
 void HttpClient::cancelRunning()
 {
+    // A reply that has finished is an answer, even while its wait has not returned yet.
     for (Wait *wait : std::vector<Wait *>(waiting)) {
+        if (wait->reply->isFinished())
+            continue;
         wait->cancelled = true;
         wait->reply->abort();
     }
@@ -194,6 +197,9 @@ kstring HttpClient::await(QNetworkReply *started, const kstring &url)
     QTimer deadlineTimer;
     deadlineTimer.setSingleShot(true);
     QObject::connect(&deadlineTimer, &QTimer::timeout, &loop, [&] {
+        // A modal loop inside this wait may outlast the deadline after the answer came.
+        if (reply->isFinished())
+            return;
         wait.pastDeadline = true;
         reply->abort();
     });

@@ -203,6 +203,7 @@ TEST_F(HttpClientTest, AReplyThatFinishedDuringALongModalLoopIsAnAnswer)
 {
     server.setHandler([](const auto &) { return Reply{200, "done", {}, false}; });
     client.setTimeoutMs(300);
+    client.setDeadlineMs(600); // past both while the modal loop runs
     QTimer::singleShot(0, [] {
         QEventLoop modal;
         QTimer::singleShot(900, &modal, &QEventLoop::quit);
