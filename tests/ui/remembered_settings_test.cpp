@@ -242,8 +242,9 @@ TEST_F(Remembered, ABadFileIsSetAsideAndAWrongValueIgnoredAlone)
         // Short enough for the panel; the paths are in the tooltip.
         const QString status = frmMain->statusPanels[1]->toolTip();
         EXPECT_EQ(status.contains(QDir::toNativeSeparators(settingsFile())), row.setAside);
-        if (row.setAside)
+        if (row.setAside) {
             EXPECT_EQ(frmMain->statusPanels[1]->text(), "Settings file set aside; defaults used");
+        }
         EXPECT_EQ(frmMain->frPlayers->cbView->currentIndex(), 0);
         EXPECT_EQ(frmLogin->txtUsername->text(), row.setAside ? "" : "demo");
         stop();
