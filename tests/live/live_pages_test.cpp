@@ -262,7 +262,8 @@ TEST(LivePages, SummaryRowsAscendByIdWithEachSidesCounters)
     // A match restored from the last run knows its score alone until the service sends it.
     map.entries().at(300)->waiting = true;
     std::string known;
-    for (const SummaryRow::Count &count : map.summaryRows()[0].counts)
+    const std::vector<SummaryRow> restored = map.summaryRows();
+    for (const SummaryRow::Count &count : restored[0].counts)
         known += count.known ? std::string(count.column) + "; " : "";
     EXPECT_EQ(known, "home goals; away goals; ");
 }

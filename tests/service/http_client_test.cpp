@@ -284,6 +284,9 @@ qint64 statusKiB(const char *field)
 // (the peak is reset first where the system allows).
 TEST_F(HttpClientTest, AnEndlessAnswerCostsNoMoreMemoryThanTheLimitAllows)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer keeps freed buffers resident; measured in the plain build";
+#endif
     QSemaphore listening;
     QByteArray address;
     QEventLoop *serving = nullptr;

@@ -217,7 +217,7 @@ TEST_F(Remembered, ABadFileIsSetAsideAndAWrongValueIgnoredAlone)
     } rows[] = {
         {"cannot be parsed", [&] { write(settingsFile(), "[window\ngeometry=\x01\x02\n[grids"); }, true},
         {"cannot be read", [this] { ASSERT_TRUE(QDir().mkpath(settingsFile())); }, true},
-        {"holds nothing of ours", [&] { write(settingsFile(), QByteArray("\x7f\x03junk=\x01\xff\n", 12)); }, true},
+        {"holds nothing of ours", [&] { write(settingsFile(), QByteArray("\x7f\x03junk=\x01\xff\n", 10)); }, true},
         {"too large", [&] { write(settingsFile(), "[login]\nuserName=demo\n" + QByteArray(1100000, ';')); }, true},
         {"a wrong value",
          [this] {
