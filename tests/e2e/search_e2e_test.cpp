@@ -268,7 +268,8 @@ TEST_F(SearchE2e, ATeamSearchThatFindsNothingSaysSo)
     logIn("demo");
     script.then(frmSelectTeam, [] {
         // The dialog stays the active one while its search waits for the service.
-        QTest::qWaitFor([] { return !frmSelectTeam->lblHint->text().isEmpty(); }, 10000);
+        EXPECT_TRUE(
+            QTest::qWaitFor([] { return !frmSelectTeam->lblHint->text().isEmpty(); }, 10000));
         EXPECT_EQ(frmSelectTeam->lstList->rowNum(), 0);
         EXPECT_EQ(frmSelectTeam->lblHint->text(), "No team found for 'Zzxyq'.");
         frmSelectTeam->reject();
