@@ -266,14 +266,15 @@ TEST_F(SearchE2e, ATeamSearchThatFindsNothingSaysSo)
         QTest::mouseClick(frmSelectTeam->btnSearchTeam, Qt::LeftButton);
     });
     logIn("demo");
-    script.then(frmSelectTeam, [] {
-        // The dialog stays the active one while its search waits for the service.
-        EXPECT_TRUE(
-            QTest::qWaitFor([] { return !frmSelectTeam->lblHint->text().isEmpty(); }, 10000));
-        EXPECT_EQ(frmSelectTeam->lstList->rowNum(), 0);
-        EXPECT_EQ(frmSelectTeam->lblHint->text(), "No team found for 'Zzxyq'.");
-        frmSelectTeam->reject();
-    });
+    // The dialog stays the active one while its search waits: the step waits for the answer.
+    script.then(
+        frmSelectTeam,
+        [] {
+            EXPECT_EQ(frmSelectTeam->lstList->rowNum(), 0);
+            EXPECT_EQ(frmSelectTeam->lblHint->text(), "No team found for 'Zzxyq'.");
+            frmSelectTeam->reject();
+        },
+        [] { return frmSelectTeam->lblHint->text().contains("Zzxyq"); });
     script.start();
     TSelection chosen;
     EXPECT_FALSE(frmSelectTeam->select(chosen));
