@@ -11,10 +11,11 @@
 
 namespace {
 
-// Code points; a byte that starts no valid UTF-8 sequence stands for itself, apart from them.
+// Code points; a byte that starts no valid UTF-8 sequence stands for itself, apart from them,
+// ordered as the mask orders it.
 std::u32string decode(std::string_view text)
 {
-    constexpr char32_t stray = 0x110000;
+    constexpr char32_t stray = 0xDC00; // as the mask does: lone surrogates, which no text has
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
