@@ -69,6 +69,12 @@ kstring documentFileNameOf(const pugi::xml_node &document)
     const int userId = toInt(userText);
     kstring fetchedDate = childText(document, "FetchedDate");
     fetchedDate.replaceSubstr(":", "-");
-    const kstring kind = fileName.substr(0, fileName.find('.'));
-    return safeFileName(kind + "_" + std::to_string(userId) + "_" + fetchedDate + ".xml");
+    return safeFileName(documentKindOf(document) + "_" + std::to_string(userId) + "_" +
+                        fetchedDate + ".xml");
+}
+
+kstring documentKindOf(const pugi::xml_node &document)
+{
+    const kstring fileName = childText(document, "FileName");
+    return fileName.substr(0, fileName.find('.'));
 }

@@ -9,3 +9,6 @@
 // as "-" + ".xml". Characters a file name cannot hold become "_", so the name never leaves the
 // folder. A UserID that is not an integer raises EConvertError.
 kstring documentFileNameOf(const pugi::xml_node &document);
+
+// The kind a document names itself: its FileName up to the first ".".
+kstring documentKindOf(const pugi::xml_node &document);

@@ -52,13 +52,14 @@ kstring documentName(Troot &session, const kstring &text)
 // document would take the squad's place.
 void checkKind(Troot &session, const kstring &path)
 {
-    const kstring fileName = session.xml.document_element().child("FileName").text().get();
-    const kstring kind = fileName.substr(0, fileName.find('.'));
+    const pugi::xml_node document = session.xml.document_element();
     const kstring asked = path.substr(0, path.find('.'));
-    if (kind != asked)
+    if (documentKindOf(document) != asked) {
+        const kstring fileName = document.child("FileName").text().get();
         throw Exception("The service answered the request for the " + asked +
                         " document with a document that calls itself \"" + fileName.substr(0, 60) +
                         "\"; nothing was stored.");
+    }
 }
 
 // Every line, however it ended, ends in CR LF.
@@ -148,11 +149,14 @@ QString besideName(const QString &path, std::size_t index, const char *suffix)
 {
     const QString name = QFileInfo(path).fileName();
     QString stem;
+    qsizetype bytes = 0;
     for (qsizetype i = 0; i < name.size();) {
         const qsizetype units = name[i].isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
-        if ((stem + name.mid(i, units)).toUtf8().size() > besideStemBytes)
+        const qsizetype more = name.mid(i, units).toUtf8().size();
+        if (bytes + more > besideStemBytes)
             break;
         stem += name.mid(i, units);
+        bytes += more;
         i += units;
     }
     return QFileInfo(path).dir().filePath("." + stem + "." + QString::number(index) + suffix);

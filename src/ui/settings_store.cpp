@@ -42,20 +42,20 @@ IniSettingsStore::IniSettingsStore(const QString &path, const std::set<std::stri
     else if (QFileInfo(path).size() > largestFile)
         setAside("is larger than 1 MiB");
     settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    if (settings->status() != QSettings::NoError) {
-        settings.reset();
-        setAside("could not be parsed");
-        settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    }
-    readAll();
+    if (settings->status() != QSettings::NoError)
+        startAnew("could not be parsed");
     // Junk that happens to parse would otherwise be kept and written back at every save.
-    if (!frozen && !groups.empty() && QFileInfo(path).size() > 0 && holdsNoneOf(groups)) {
-        settings.reset();
-        texts.clear();
-        setAside("holds no settings of StrikoraKey");
-        settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-        readAll();
-    }
+    else if (!frozen && !groups.empty() && QFileInfo(path).size() > 0 && holdsNoneOf(groups))
+        startAnew("holds no settings of StrikoraKey");
+    readAll();
+}
+
+// The file as parsed is set aside; a fresh one takes its place.
+void IniSettingsStore::startAnew(const QString &why)
+{
+    settings.reset();
+    setAside(why);
+    settings = std::make_unique<QSettings>(path_, QSettings::IniFormat);
 }
 
 bool IniSettingsStore::holdsNoneOf(const std::set<std::string> &groups) const

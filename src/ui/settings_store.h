@@ -64,6 +64,7 @@ public:
 
 private:
     void setAside(const QString &why);
+    void startAnew(const QString &why);
     void readAll();
     bool holdsNoneOf(const std::set<std::string> &groups) const;
     QString whySaveFailed() const;
