@@ -43,19 +43,62 @@ EOF
     echo "$sdk"
 }
 
-# Wine's settings for every program run here; the prefix is the build's own.
+# Wine's settings for every program run here. The prefix is the build's own, unless Wine could
+# not make it there (see windows_wine_prefix); then it lies where the last run put it.
 windows_wine_env() {
-    export WINEPREFIX=$PWD/$win_root/wineprefix WINEDEBUG=-all WINEARCH=win64 USER=$win_user
+    local prefix=$PWD/$win_root/wineprefix
+    [ -f "$win_root/wineprefix.elsewhere" ] && prefix=$(cat "$win_root/wineprefix.elsewhere")
+    export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64 USER=$win_user
     # No prompt for Mono or Gecko: nothing here needs them.
     export WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# Makes a new prefix where WINEPREFIX says; its output goes to the log named.
+windows_wineboot() {
+    local log=$1
+    wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    WINEDEBUG=err+all wineboot -i >"$log" 2>&1 || true
+    wineserver -w >>"$log" 2>&1 || true
+    [ -f "$WINEPREFIX/system.reg" ]
+}
+
+# What a failed start of Wine leaves to go on.
+windows_wine_diagnosis() {
+    local log=$1
+    {
+        echo "--- what wineboot printed (the last 40 lines of $log):"
+        tail -n 40 "$log"
+        echo "--- $(wine --version 2>&1), as $(id), TMPDIR=${TMPDIR:-}"
+        stat -c '%n: owner %u, mode %a, %F' "$(dirname "$WINEPREFIX")" "$WINEPREFIX" \
+            "$WINEPREFIX/wineserver" "${TMPDIR:-/tmp}" 2>&1
+    } >&2 || true
 }
 
 windows_wine_prefix() {
     windows_wine_env
     [ -f "$WINEPREFIX/.strikora-ready" ] && return 0
-    wineboot -i >/dev/null 2>&1 || true
-    wineserver -w
-    [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine could not make its prefix in $WINEPREFIX." >&2; exit 1; }
+    # Debian's Wine keeps its server's folder named in a file in the prefix and refuses a prefix
+    # whose files its user does not own or whose modes the file system does not keep, as a
+    # shared or mapped folder may show: then the prefix goes to the user's cache, or to /tmp.
+    local log=$PWD/$win_root/wineboot.log key place
+    key=$(printf '%s' "$PWD" | sha256sum | cut -c1-12)
+    rm -f "$win_root/wineprefix.elsewhere"
+    for place in "$PWD/$win_root/wineprefix" \
+        "${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/strikorakey/wineprefix-$key" \
+        "/tmp/strikorakey-wineprefix-$key"; do
+        export WINEPREFIX=$place
+        windows_wineboot "$log" && break
+        echo "Wine could not make its prefix in $WINEPREFIX:" >&2
+        windows_wine_diagnosis "$log"
+        place=
+    done
+    [ -n "$place" ] || exit 1
+    if [ "$place" != "$PWD/$win_root/wineprefix" ]; then
+        echo "$place" >"$win_root/wineprefix.elsewhere"
+        echo "Wine's prefix for this build lies in $place." >&2
+    fi
     # Qt matches no Latin text to Wine's own Tahoma and falls back to the first font it knows,
     # often a serif one: Tahoma (the lists' font) and the desktop's fonts are DejaVu Sans 9 pt
     # instead, as on Linux.
@@ -213,7 +256,8 @@ windows_build() {
     win_step "configure"
     local werror=OFF
     [ -n "${CI:-}" ] && werror=ON
-    cmake --preset windows -DSTRIKORA_WINDOWS_SDK_DIR="$sdk" -DSTRIKORA_WERROR=$werror >/dev/null
+    cmake --preset windows -DSTRIKORA_WINDOWS_SDK_DIR="$sdk" -DSTRIKORA_WINEPREFIX="$WINEPREFIX" \
+        -DSTRIKORA_WERROR=$werror >/dev/null
     win_step "cross-build"
     cmake --build --preset windows -j "$jobs"
     win_step "tests under Wine"
