@@ -152,6 +152,9 @@ TframeLive::TframeLive(Troot &session, QWidget *parent, TfrmSelectBase *matchSea
     connectGuarded(matchTimer, &QTimer::timeout, this, &TframeLive::matchTimerTimer);
     connect(pages, &QTabWidget::currentChanged, this, [this](int index) { pagesChange(index); });
     buildTrayMenu();
+    for (QAction *goalSwitch : {notifyAction, soundAction})
+        connect(goalSwitch, &QAction::toggled, this, [this] { rememberedChanged(); });
+    connect(this, &TframeLive::followedChanged, this, [this] { rememberedChanged(); });
     sounds = new GoalSounds(this);
     enableRemove();
     matchTimer->start();
@@ -631,4 +634,46 @@ void TframeLive::followTray()
     tray->setToolTip("StrikoraKey: following live matches");
     tray->setContextMenu(trayMenu);
     tray->show();
+}
+
+std::vector<RememberedValue> TframeLive::rememberedValues()
+{
+    std::vector<RememberedValue> values;
+    for (const auto &[action, key] :
+         {std::pair{notifyAction, "live/notifyGoals"}, std::pair{soundAction, "live/goalSounds"}})
+        values.push_back(rememberedSwitch(
+            key, [action] { return action->isChecked(); },
+            [action](bool on) { action->setChecked(on); }));
+    return values;
+}
+
+std::vector<RememberedRows> TframeLive::rememberedRows()
+{
+    const auto give = [this] {
+        std::map<int, RememberedRows::Row> rows;
+        for (const RememberedMatch &match : follower.remembered())
+            rows[match.matchId] = {match.homeTeam, match.awayTeam, std::to_string(match.homeGoals),
+                                   std::to_string(match.awayGoals)};
+        return rows;
+    };
+    const auto take = [this](const std::map<int, RememberedRows::Row> &rows) {
+        for (const auto &[id, row] : rows) {
+            const auto homeGoals = readRememberedInt(row[2], 0, INT32_MAX);
+            const auto awayGoals = readRememberedInt(row[3], 0, INT32_MAX);
+            if (!homeGoals || !awayGoals)
+                continue;
+            restoreMatch({id, row[0], row[1], *homeGoals, *awayGoals});
+            restoredAtStart = true;
+        }
+        refreshSummary();
+    };
+    return {{"followed", {"home", "away", "homeGoals", "awayGoals"}, give, take}};
+}
+
+void TframeLive::pollRestored()
+{
+    if (!restoredAtStart)
+        return;
+    restoredAtStart = false;
+    guarded([this] { viewNew(); });
 }

@@ -3,6 +3,7 @@
 #include "live/live_follower.h"
 #include "live/poll_failures.h"
 #include "ui/frame_base.h"
+#include "ui/remembered_value.h"
 
 #include <QStringList>
 
@@ -42,7 +43,7 @@ private:
 // every followed match, one tab per match, and the one-minute poll for new events. The service
 // keeps the set of followed matches; every response lists them with their events. The rules of
 // following live in `follower`; the frame mirrors it into controls.
-class TframeLive : public TframeBase, private LiveFollowerView
+class TframeLive : public TframeBase, public RemembersValues, private LiveFollowerView
 {
     Q_OBJECT
 
@@ -63,6 +64,12 @@ public:
     // restored matches stays quick.
     void restoreMatch(const RememberedMatch &match);
     void refreshSummary();
+    // The goal switches and the followed matches, kept between runs.
+    std::vector<RememberedValue> rememberedValues() override;
+    std::vector<RememberedRows> rememberedRows() override;
+    // The service is asked for the matches restored at the start once the window is up; the
+    // first request logs in, and a cancelled login leaves them waiting for the next tick.
+    void pollRestored();
 
     // The match's page, built now when it was still waiting unbuilt; null when not followed.
     TframeLiveMatch *page(int matchId);
@@ -142,6 +149,7 @@ private:
     // Tabs of restored matches whose pages are not built yet.
     std::map<int, QWidget *> unbuilt;
     bool restoring = false;
+    bool restoredAtStart = false;
     PollFailures pollFailures;
     // Gathered over one request, said together.
     QStringList lostMatches;

@@ -146,3 +146,10 @@ kstring TfrmLogin::securityCode() const
 {
     return toKstring(txtPassword->text());
 }
+
+std::vector<RememberedValue> TfrmLogin::rememberedValues()
+{
+    return {rememberedText(
+        "login/userName", [this] { return toKstring(txtUsername->text()); },
+        [this](const std::string &name) { txtUsername->setText(toQString(name)); })};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/kstring.h"
+#include "ui/remembered_value.h"
 
 #include <QDialog>
 
@@ -12,7 +13,7 @@ class ZIVEdit;
 
 // Asks for the user name and the read-only security code of the game service. Created once,
 // shown modally for each login; the entries stay for the next showing.
-class TfrmLogin : public QDialog
+class TfrmLogin : public QDialog, public RemembersValues
 {
     Q_OBJECT
 
@@ -39,6 +40,8 @@ public:
     // "Remember the code" is offered only where a keyring can take it; else the box is off and
     // its tooltip says why.
     void offerRemembering(const QString &unavailableReason);
+    // The last user name, kept between runs (the code never is: see CodeKeyring).
+    std::vector<RememberedValue> rememberedValues() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

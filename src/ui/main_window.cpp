@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -62,6 +63,7 @@ TfrmMain::TfrmMain(Troot &session, QString documentsFolder, QWidget *parent)
     for (ZIVGrid *grid : {frPlayers->lstList, frameLive1->lstSummary})
         connect(grid, &ZIVGrid::csvDone, this,
                 [this](const QString &text) { showTransientMessage(text, downloadMessageMs); });
+    builtState = saveState();
 }
 
 void TfrmMain::buildPages()
@@ -79,6 +81,9 @@ void TfrmMain::buildPages()
     connect(frameLive1, &TframeLive::pollStatusChanged, this, &TfrmMain::showPollStatus);
     connect(frameLive1, &TframeLive::messageRequested, this,
             [this](const QString &text) { showTransientMessage(text, downloadMessageMs); });
+    connect(frameLive1, &TframeLive::noLongerFollowedNotice, this,
+            [this](const QString &text) { showTransientMessage(text, 20000); });
+    connect(this, &TfrmMain::firstShown, frameLive1, &TframeLive::pollRestored);
     frameLive1->setObjectName("frameLive1");
     auto *liveLayout = new QVBoxLayout(tsLive);
     liveLayout->setContentsMargins(0, 0, 0, 0);
@@ -388,4 +393,44 @@ void TfrmMain::frPlayerslstListClick()
         return;
     frAbilities->setPlayer(player);
     frAbilities->refresh();
+}
+
+std::vector<RememberedValue> TfrmMain::rememberedValues()
+{
+    return {rememberedBytes(
+                "window/geometry", [this] { return saveGeometry().toStdString(); },
+                [this](const std::string &bytes) {
+                    const bool placed = restoreGeometry(QByteArray::fromStdString(bytes));
+                    if (placed)
+                        keepPlacementAtShow();
+                    return placed;
+                }),
+            rememberedBytes(
+                "window/state", [this] { return saveState().toStdString(); },
+                [this](const std::string &bytes) {
+                    return restoreState(QByteArray::fromStdString(bytes));
+                })};
+}
+
+void TfrmMain::rememberedTaken()
+{
+    keepOnScreen(*this);
+}
+
+QAction *TfrmMain::addResetLayout()
+{
+    QMenu *view = new QMenu("&View", this);
+    view->setObjectName("mnuView");
+    MainMenu1->insertMenu(mnuAbout, view);
+    QAction *reset = view->addAction("Reset &layout");
+    reset->setObjectName("mnuResetLayout");
+    return reset;
+}
+
+void TfrmMain::resetPlacement()
+{
+    setWindowState(Qt::WindowNoState);
+    restoreState(builtState);
+    resize(designedWidth, designedHeight);
+    centreOnScreen(*this);
 }

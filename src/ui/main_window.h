@@ -1,6 +1,7 @@
 #pragma once
 
 #include "players/history_loader.h"
+#include "ui/remembered_value.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -29,7 +30,7 @@ class Troot;
 
 // The main window: the Live page, the hidden Players page, the hidden log of every service
 // response, the status bar and the menu. Closing it ends the program.
-class TfrmMain : public QMainWindow
+class TfrmMain : public QMainWindow, public RemembersValues
 {
     Q_OBJECT
 
@@ -57,6 +58,13 @@ public:
     void keepPlacementAtShow() { placementRestored = true; }
     // The box "About" opens.
     void setAboutBox(TfrmAbout *box) { aboutBox = box; }
+    // Its place, size and state, kept between runs; a restored place is brought on screen.
+    std::vector<RememberedValue> rememberedValues() override;
+    void rememberedTaken() override;
+    // "View" > "Reset layout", before "About"; what it does is the settings module's.
+    QAction *addResetLayout();
+    // The size, place and state the window was built with.
+    void resetPlacement();
 
     QTabWidget *pages;
     QWidget *tsPlayers;
@@ -113,6 +121,7 @@ private:
     QString documentsFolder_;
     bool shownOnce = false;
     bool placementRestored = false;
+    QByteArray builtState;
     std::unique_ptr<BackgroundHistoryLoad> historyLoad;
     QTimer *historyTimer = nullptr;
     StoredHistory storedHistory;

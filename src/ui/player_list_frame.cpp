@@ -302,6 +302,9 @@ void TframeListPlayers::buildSettings()
     cbView->setObjectName("cbView");
     cbView->setEditable(false);
     row->addWidget(cbView);
+    for (QSlider *level : {trkStamina, trkForm})
+        connect(level, &QSlider::valueChanged, this, [this] { rememberedChanged(); });
+    connect(cbView, &QComboBox::currentIndexChanged, this, [this] { rememberedChanged(); });
     btnLegend = new QToolButton(panSettings);
     btnLegend->setObjectName("btnLegend");
     btnLegend->setText("?");
@@ -707,4 +710,21 @@ void TframeListPlayers::showViewColumns()
     for (const ColumnVisibility &column : viewColumns(cbView->currentIndex()))
         lstList->getColumn(column.column, true)
             ->setVisibility(column.shown ? ZIVGridColumn::visible : ZIVGridColumn::hidden);
+}
+
+std::vector<RememberedValue> TframeListPlayers::rememberedValues()
+{
+    std::vector<RememberedValue> values{
+        rememberedInt(
+            "players/view", 0, cbView->count() - 1, [this] { return cbView->currentIndex(); },
+            [this](int index) { restoreView(index); }),
+        rememberedText(
+            "players/exportFolder", [this] { return exportFolder.toStdString(); },
+            [this](const std::string &folder) { exportFolder = QString::fromStdString(folder); })};
+    for (const auto &[level, key] :
+         {std::pair{trkStamina, "players/trkStamina"}, std::pair{trkForm, "players/trkForm"}})
+        values.push_back(rememberedInt(
+            key, level->minimum(), level->maximum(), [level] { return level->value(); },
+            [level](int value) { level->setValue(value); }));
+    return values;
 }

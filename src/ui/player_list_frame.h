@@ -5,6 +5,7 @@
 #include "players/player_list_view.h"
 #include "players/team.h"
 #include "ui/frame_base.h"
+#include "ui/remembered_value.h"
 
 #include <array>
 #include <cstdint>
@@ -47,7 +48,7 @@ void writePlayerRow(ZIVGridRow &row, const PlayerListColumns &columns, const Pla
 // The players of one team with their skills, traits, the keeper estimate and a rating for
 // every position and behaviour; the track bars rate everyone at another stamina or form, the
 // view narrows the columns to one position.
-class TframeListPlayers : public TframeList
+class TframeListPlayers : public TframeList, public RemembersValues
 {
     Q_OBJECT
 
@@ -117,6 +118,9 @@ public:
     TfrmPlayerChart *frmPlayerChart = nullptr;
     // Where the last "Export to CSV…" wrote; empty before the first.
     QString exportFolder;
+
+    // The view, the track bars and the export folder, kept between runs.
+    std::vector<RememberedValue> rememberedValues() override;
 
 private:
     void buildSettings();

@@ -4,23 +4,12 @@
 #include "Engine/errors.h"
 #include "grid/widget/ziv_edit.h"
 #include "grid/widget/ziv_grid.h"
-#include "live/live_pages.h"
-#include "qt_text/qt_text.h"
 #include "ui/error_display.h"
-#include "ui/live_frame.h"
-#include "ui/login_dialog.h"
 #include "ui/main_window.h"
-#include "ui/player_list_frame.h"
-#include "ui/select_matches_dialog.h"
-#include "ui/window_placement.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
-#include <QMenu>
-#include <QMenuBar>
-#include <QSlider>
+#include <QScopedValueRollback>
 #include <QSplitter>
 
 #include <map>
@@ -29,24 +18,6 @@
 #include <sstream>
 
 namespace {
-
-// The Live page's switches in the tray menu (the sounds' one mirrors a check box) and their keys.
-const std::pair<const char *, const char *> liveSwitches[] = {
-    {"actNotifyGoals", "live/notifyGoals"}, {"actGoalSounds", "live/goalSounds"}};
-
-std::optional<int> readInt(const SettingsStore &store, const std::string &key, int least, int most)
-{
-    const std::optional<std::string> text = store.text(key);
-    if (!text)
-        return std::nullopt;
-    try {
-        const int value = toInt(*text);
-        if (value >= least && value <= most)
-            return value;
-    } catch (const EConvertError &) {
-    }
-    return std::nullopt;
-}
 
 bool isInteger(const char *text)
 {
@@ -63,16 +34,15 @@ std::optional<QByteArray> readBytes(const SettingsStore &store, const std::strin
     const std::optional<std::string> text = store.text(key);
     if (!text)
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(*text),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
+    const std::optional<std::string> bytes = readRememberedBytes(*text);
+    if (!bytes)
         return std::nullopt;
-    return decoded.decoded;
+    return QByteArray::fromStdString(*bytes);
 }
 
 void setBytes(SettingsStore &store, const std::string &key, const QByteArray &bytes)
 {
-    store.setText(key, bytes.toBase64().toStdString());
+    store.setText(key, rememberedBytesText(bytes.toStdString()));
 }
 
 std::string layoutOf(const ZIVGrid &grid)
@@ -142,45 +112,24 @@ bool layoutFits(const ZIVGridCore &grid, pugi::xml_node layout)
 }
 
 RememberedSettings::RememberedSettings(std::unique_ptr<SettingsStore> settings, TfrmMain &main,
-                                       TfrmLogin &login, TfrmSelectMatches &matchSearch)
-    : QObject(&main), store(std::move(settings)), main(main), login(login), matchSearch(matchSearch)
+                                       std::vector<RemembersValues *> windows)
+    : QObject(&main), store(std::move(settings)), main(main), windows(std::move(windows))
 {
     setObjectName("rememberedSettings");
     saveTimer.setSingleShot(true);
     saveTimer.setInterval(saveDelayMs);
     connect(&saveTimer, &QTimer::timeout, this, &RememberedSettings::save);
-    defaultState = main.saveState();
-    buildMenu();
+    for (RemembersValues *window : this->windows)
+        window->watchRemembered([this] { changed(); });
     qApp->installEventFilter(this);
-    connect(main.frameLive1, &TframeLive::followedChanged, this,
-            &RememberedSettings::followedChanged);
-    connect(main.frameLive1, &TframeLive::noLongerFollowedNotice, &main,
-            [this](const QString &text) { this->main.showTransientMessage(text, 20000); });
-    connect(&main, &TfrmMain::firstShown, this, &RememberedSettings::pollRestored);
-    TframeListPlayers &players = *main.frPlayers;
-    connect(players.cbView, &QComboBox::currentIndexChanged, this,
-            &RememberedSettings::scheduleSave);
-    for (QSlider *bar : {players.trkStamina, players.trkForm})
-        connect(bar, &QSlider::valueChanged, this, &RememberedSettings::scheduleSave);
-    for (const auto &[action, key] : liveSwitches)
-        if (QAction *liveSwitch = main.frameLive1->findChild<QAction *>(action))
-            connect(liveSwitch, &QAction::toggled, this, &RememberedSettings::scheduleSave);
     adoptAll(main);
 }
 
 RememberedSettings::~RememberedSettings()
 {
+    for (RemembersValues *window : windows)
+        window->watchRemembered({});
     qApp->removeEventFilter(this);
-}
-
-void RememberedSettings::buildMenu()
-{
-    QMenu *view = new QMenu("&View", &main);
-    view->setObjectName("mnuView");
-    main.MainMenu1->insertMenu(main.mnuAbout, view);
-    mnuResetLayout = view->addAction("Reset &layout");
-    mnuResetLayout->setObjectName("mnuResetLayout");
-    connect(mnuResetLayout, &QAction::triggered, this, &RememberedSettings::resetLayout);
 }
 
 // ---- grids and splitters, wherever they are
@@ -210,9 +159,11 @@ bool RememberedSettings::eventFilter(QObject *watched, QEvent *event)
         if (watched == &main)
             scheduleSave();
         break;
+    // A dialog that remembers something was closed.
     case QEvent::Hide:
-        if (watched == &login || watched == &matchSearch)
-            scheduleSave();
+        for (RemembersValues *window : windows)
+            if (dynamic_cast<QObject *>(window) == watched)
+                scheduleSave();
         break;
     case QEvent::Close:
         if (watched == &main)
@@ -261,74 +212,36 @@ void RememberedSettings::adoptSplitter(QSplitter &splitter)
 
 void RememberedSettings::restore()
 {
-    restoreWindow();
-    restoreChoices();
-    restoreFollowed();
-}
-
-void RememberedSettings::restoreWindow()
-{
-    if (const std::optional<QByteArray> geometry = readBytes(*store, "window/geometry"))
-        if (main.restoreGeometry(*geometry))
-            main.keepPlacementAtShow();
-    if (const std::optional<QByteArray> state = readBytes(*store, "window/state"))
-        main.restoreState(*state);
-    keepOnScreen(main);
-}
-
-void RememberedSettings::restoreChoices()
-{
-    TframeListPlayers &players = *main.frPlayers;
-    if (const auto view = readInt(*store, "players/view", 0, players.cbView->count() - 1))
-        players.restoreView(*view);
-    if (const std::optional<std::string> folder = store->text("players/exportFolder"))
-        players.exportFolder = QString::fromStdString(*folder);
-    for (QSlider *bar : {players.trkStamina, players.trkForm})
-        if (const auto level = readInt(*store, "players/" + bar->objectName().toStdString(),
-                                       bar->minimum(), bar->maximum()))
-            bar->setValue(*level);
-    for (const std::string &id : store->children("matchSearch/teams")) {
-        const std::optional<std::string> name = store->text("matchSearch/teams/" + id + "/name");
-        if (name && isInteger(id.c_str()))
-            matchSearch.teams[toInt(id)] = *name;
+    // What the windows take in is no change of the user's to write back.
+    const QScopedValueRollback quiet(restoring, true);
+    for (RemembersValues *window : windows) {
+        for (const RememberedValue &value : window->rememberedValues())
+            if (const std::optional<std::string> text = store->text(value.key))
+                value.take(*text);
+        for (const RememberedRows &rows : window->rememberedRows())
+            restoreRows(rows);
+        window->rememberedTaken();
     }
-    if (const std::optional<std::string> name = store->text("login/userName"))
-        login.txtUsername->setText(toQString(*name));
-    for (const auto &[action, key] : liveSwitches)
-        if (QAction *liveSwitch = main.frameLive1->findChild<QAction *>(action))
-            if (const auto on = readInt(*store, key, 0, 1))
-                liveSwitch->setChecked(*on == 1);
+    savedRowIds = rowIds();
 }
 
-void RememberedSettings::restoreFollowed()
+void RememberedSettings::restoreRows(const RememberedRows &rows)
 {
-    std::set<int> ids;
-    for (const std::string &id : store->children("followed"))
-        if (isInteger(id.c_str()))
-            ids.insert(toInt(id));
-    for (const int id : ids) {
-        const std::string group = "followed/" + std::to_string(id) + "/";
-        const auto home = store->text(group + "home"), away = store->text(group + "away");
-        const auto homeGoals = readInt(*store, group + "homeGoals", 0, INT32_MAX);
-        const auto awayGoals = readInt(*store, group + "awayGoals", 0, INT32_MAX);
-        if (!home || !away || !homeGoals || !awayGoals)
+    std::map<int, RememberedRows::Row> stored;
+    for (const std::string &id : store->children(rows.key)) {
+        if (!isInteger(id.c_str()))
             continue;
-        main.frameLive1->restoreMatch({id, *home, *away, *homeGoals, *awayGoals});
-        restoredMatches = true;
+        RememberedRows::Row row;
+        for (const std::string &field : rows.fields) {
+            const std::optional<std::string> text = store->text(rows.key + "/" + id + "/" + field);
+            if (!text)
+                break;
+            row.push_back(*text);
+        }
+        if (row.size() == rows.fields.size())
+            stored[toInt(id)] = std::move(row);
     }
-    main.frameLive1->refreshSummary();
-    for (const RememberedMatch &match : main.frameLive1->follower.remembered())
-        savedMatchIds.push_back(match.matchId);
-}
-
-// The service is asked for the restored matches once the window is up; the first request
-// logs in, and a cancelled login leaves them waiting for the next tick.
-void RememberedSettings::pollRestored()
-{
-    if (!restoredMatches)
-        return;
-    restoredMatches = false;
-    guarded([this] { main.frameLive1->viewNew(); });
+    rows.take(stored);
 }
 
 // ---- saving
@@ -341,56 +254,50 @@ std::set<std::string> RememberedSettings::groups()
 void RememberedSettings::save()
 {
     saveTimer.stop();
-    setBytes(*store, "window/geometry", main.saveGeometry());
-    setBytes(*store, "window/state", main.saveState());
     for (const Splitter &known : splitters)
         if (known.splitter)
             setBytes(*store, known.key, known.splitter->saveState());
     for (const Grid &known : grids)
         if (known.grid)
             store->setText(known.key, layoutOf(*known.grid));
-    saveChoices();
-    saveFollowed();
+    for (RemembersValues *window : windows) {
+        for (const RememberedValue &value : window->rememberedValues())
+            store->setText(value.key, value.give());
+        for (const RememberedRows &rows : window->rememberedRows())
+            saveRows(rows);
+    }
+    savedRowIds = rowIds();
     store->flush();
 }
 
-void RememberedSettings::saveChoices()
+void RememberedSettings::saveRows(const RememberedRows &rows)
 {
-    const TframeListPlayers &players = *main.frPlayers;
-    store->setText("players/view", std::to_string(players.cbView->currentIndex()));
-    store->setText("players/exportFolder", players.exportFolder.toStdString());
-    for (const QSlider *bar : {players.trkStamina, players.trkForm})
-        store->setText("players/" + bar->objectName().toStdString(), std::to_string(bar->value()));
-    store->remove("matchSearch/teams");
-    for (const auto &[id, name] : matchSearch.teams)
-        store->setText("matchSearch/teams/" + std::to_string(id) + "/name", name);
-    store->setText("login/userName", toKstring(login.txtUsername->text()));
-    for (const auto &[action, key] : liveSwitches)
-        if (const QAction *liveSwitch = main.frameLive1->findChild<QAction *>(action))
-            store->setText(key, liveSwitch->isChecked() ? "1" : "0");
+    store->remove(rows.key);
+    for (const auto &[id, row] : rows.give())
+        for (std::size_t field = 0; field < rows.fields.size() && field < row.size(); ++field)
+            store->setText(rows.key + "/" + std::to_string(id) + "/" + rows.fields[field],
+                           row[field]);
 }
 
-void RememberedSettings::saveFollowed()
+std::vector<std::vector<int>> RememberedSettings::rowIds()
 {
-    store->remove("followed");
-    savedMatchIds.clear();
-    for (const RememberedMatch &match : main.frameLive1->follower.remembered()) {
-        const std::string group = "followed/" + std::to_string(match.matchId) + "/";
-        store->setText(group + "home", match.homeTeam);
-        store->setText(group + "away", match.awayTeam);
-        store->setText(group + "homeGoals", std::to_string(match.homeGoals));
-        store->setText(group + "awayGoals", std::to_string(match.awayGoals));
-        savedMatchIds.push_back(match.matchId);
-    }
+    std::vector<std::vector<int>> all;
+    for (RemembersValues *window : windows)
+        for (const RememberedRows &rows : window->rememberedRows()) {
+            std::vector<int> &ids = all.emplace_back();
+            for (const auto &[id, row] : rows.give())
+                ids.push_back(id);
+        }
+    return all;
 }
 
-// A new or removed match is written at once; a new score with the next save.
-void RememberedSettings::followedChanged()
+// A row added or removed (a followed match) is written at once; any other change with the
+// next save.
+void RememberedSettings::changed()
 {
-    std::vector<int> ids;
-    for (const auto &[id, page] : main.frameLive1->follower.entries())
-        ids.push_back(id);
-    if (ids != savedMatchIds)
+    if (restoring)
+        return;
+    if (rowIds() != savedRowIds)
         save();
     else
         scheduleSave();
@@ -406,10 +313,7 @@ void RememberedSettings::resetLayout()
     for (const Splitter &known : splitters)
         if (known.splitter)
             known.splitter->restoreState(known.defaults);
-    main.setWindowState(Qt::WindowNoState);
-    main.restoreState(defaultState);
-    main.resize(TfrmMain::designedWidth, TfrmMain::designedHeight);
-    centreOnScreen(main);
+    main.resetPlacement();
     for (const char *group : {"window", "splitters", "grids"})
         store->remove(group);
     save();

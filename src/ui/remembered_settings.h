@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/remembered_value.h"
 #include "ui/settings_store.h"
 
 #include <QByteArray>
@@ -14,11 +15,8 @@
 
 #include <pugixml.hpp>
 
-class QAction;
 class QSplitter;
-class TfrmLogin;
 class TfrmMain;
-class TfrmSelectMatches;
 class ZIVGrid;
 class ZIVGridCore;
 
@@ -26,11 +24,10 @@ class ZIVGridCore;
 // and sort key readable. A newer version with other columns ignores an older layout.
 bool layoutFits(const ZIVGridCore &grid, pugi::xml_node layout);
 
-// Everything the user set up that comes back at the next start: the main window's place and
-// state, every splitter and grid, the player list's view and track bars, the match search's
-// teams, the last user name, the goal-alert switch and the followed matches. Grids and
-// splitters are taken in when they are first shown, wherever they are; the file is written a
-// moment after a change and when the main window closes.
+// Everything the user set up that comes back at the next start: what each window declares it
+// remembers (see RemembersValues), and every splitter and grid. Grids and splitters are taken
+// in when they are first shown, wherever they are; the file is written a moment after a change
+// and when the main window closes. It stores and loads values and knows no window's controls.
 class RememberedSettings : public QObject
 {
     Q_OBJECT
@@ -38,8 +35,10 @@ class RememberedSettings : public QObject
 public:
     static constexpr int saveDelayMs = 1000;
 
-    RememberedSettings(std::unique_ptr<SettingsStore> store, TfrmMain &main, TfrmLogin &login,
-                       TfrmSelectMatches &matchSearch);
+    // `windows` are what remembers values, the main window among them; the main window's close
+    // is the last save.
+    RememberedSettings(std::unique_ptr<SettingsStore> store, TfrmMain &main,
+                       std::vector<RemembersValues *> windows);
     ~RememberedSettings() override;
 
     // The top-level groups of every key it writes; a file holding none of them is no file of ours.
@@ -50,8 +49,6 @@ public:
     void save();
     // Every window, grid and splitter back to what it was built with.
     void resetLayout();
-
-    QAction *mnuResetLayout;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,27 +67,22 @@ private:
         QByteArray defaults;
     };
 
-    void buildMenu();
     void adoptAll(QWidget &top);
     void adoptGrid(ZIVGrid &grid);
     void adoptSplitter(QSplitter &splitter);
-    void restoreWindow();
-    void restoreChoices();
-    void restoreFollowed();
-    void saveChoices();
-    void saveFollowed();
-    void followedChanged();
-    void pollRestored();
+    void restoreRows(const RememberedRows &rows);
+    void saveRows(const RememberedRows &rows);
+    // Which rows there are, for every declaration of rows.
+    std::vector<std::vector<int>> rowIds();
+    void changed();
     void scheduleSave() { saveTimer.start(); }
 
     std::unique_ptr<SettingsStore> store;
     TfrmMain &main;
-    TfrmLogin &login;
-    TfrmSelectMatches &matchSearch;
+    std::vector<RemembersValues *> windows;
     QTimer saveTimer;
     std::vector<Grid> grids;
     std::vector<Splitter> splitters;
-    QByteArray defaultState;
-    std::vector<int> savedMatchIds;
-    bool restoredMatches = false;
+    std::vector<std::vector<int>> savedRowIds;
+    bool restoring = false;
 };

@@ -297,3 +297,18 @@ void TfrmSelectMatches::deleteTeams()
         teams.erase(row->cell(id).getLong());
     refill();
 }
+
+std::vector<RememberedRows> TfrmSelectMatches::rememberedRows()
+{
+    const auto give = [this] {
+        std::map<int, RememberedRows::Row> rows;
+        for (const auto &[id, name] : teams)
+            rows[id] = {name};
+        return rows;
+    };
+    const auto take = [this](const std::map<int, RememberedRows::Row> &rows) {
+        for (const auto &[id, row] : rows)
+            teams[id] = row[0];
+    };
+    return {{"matchSearch/teams", {"name"}, give, take}};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/match_search.h"
+#include "ui/remembered_value.h"
 #include "ui/select_base_dialog.h"
 
 class QLabel;
@@ -13,7 +14,7 @@ class ZIVGrid;
 
 // The match search: gathers a set of teams, lists their matches (all, the last finished one or
 // the next one) or a match by its id, and hands the chosen match ids back with empty names.
-class TfrmSelectMatches : public TfrmSelectBase
+class TfrmSelectMatches : public TfrmSelectBase, public RemembersValues
 {
     Q_OBJECT
 
@@ -49,6 +50,8 @@ public:
     // The next or running matches of every listed team, as "Next" finds them; what fails is
     // said in the dialog. Part of each opening once the user's team is known.
     void listNextMatches();
+    // The set of teams, kept between runs.
+    std::vector<RememberedRows> rememberedRows() override;
 
 protected:
     QString selectFirstHint() const override { return "Select the matches to follow."; }

@@ -11,11 +11,14 @@
 #include "ui/login_dialog.h"
 #include "ui/main_window.h"
 #include "ui/message_dialog.h"
+#include "ui/player_list_frame.h"
 #include "ui/remembered_settings.h"
 #include "ui/select_matches_dialog.h"
 #include "ui/select_team_dialog.h"
 #include "ui/settings_store.h"
 #include "ui/window_session_ui.h"
+
+#include <QAction>
 
 #include <cstdio> // also defines __GLIBC__ where glibc is the C library
 
@@ -51,8 +54,11 @@ void remember(const QString &settingsFile)
     store->onSaveFailed([](const QString &text, const QString &whole) {
         frmMain->showTransientMessage(text, startMessageMs, whole);
     });
-    auto *remembered =
-        new RememberedSettings(std::move(store), *frmMain, *frmLogin, *frmSelectMatches);
+    auto *remembered = new RememberedSettings(
+        std::move(store), *frmMain,
+        {frmMain, frmMain->frPlayers, frmMain->frameLive1, frmLogin, frmSelectMatches});
+    QObject::connect(frmMain->addResetLayout(), &QAction::triggered, remembered,
+                     &RememberedSettings::resetLayout);
     remembered->restore();
     if (!problem.isEmpty())
         frmMain->showTransientMessage(brief, startMessageMs, problem);

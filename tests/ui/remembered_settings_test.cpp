@@ -199,6 +199,65 @@ TEST_F(Remembered, EachThingComesBackAfterARestart)
     }
 }
 
+// A file as the versions before windows declared what they remember wrote it: every value
+// comes back, and is written again under the same key.
+TEST_F(Remembered, AFileOfTheEarlierLayoutRestoresTheSameState)
+{
+    const char *earlier = R"([followed]
+4711\away=Tigers
+4711\awayGoals=1
+4711\home=Lions
+4711\homeGoals=2
+
+[grids]
+frameLive1=<ZIVGrid><Name>lstSummary</Name><Column><Name>home team</Name><Filter>ar</Filter><Size>170</Size></Column></ZIVGrid>
+
+[live]
+goalSounds=0
+notifyGoals=0
+
+[login]
+userName=demo
+
+[matchSearch]
+teams\42\name=Lions
+teams\7\name=Tigers & Co
+
+[players]
+exportFolder=/home/demo/Exports
+trkForm=5
+trkStamina=3
+view=2
+)";
+    QDir().mkpath(dir.filePath("config"));
+    for (const QString &path : {settingsFile(), dir.filePath("earlier.ini")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    start();
+    const TframeListPlayers &players = *frmMain->frPlayers;
+    TframeLive &live = *frmMain->frameLive1;
+    EXPECT_EQ(players.cbView->currentIndex(), 2);
+    EXPECT_EQ(players.trkStamina->value(), 3);
+    EXPECT_EQ(players.trkForm->value(), 5);
+    EXPECT_EQ(players.exportFolder, "/home/demo/Exports");
+    EXPECT_EQ(frmSelectMatches->teams, (TSelection{{7, "Tigers & Co"}, {42, "Lions"}}));
+    EXPECT_FALSE(live.findChild<QAction *>("actNotifyGoals")->isChecked());
+    EXPECT_FALSE(live.chkGoalSounds->isChecked());
+    EXPECT_EQ(frmLogin->txtUsername->text(), "demo");
+    EXPECT_EQ(live.lstSummary->getColumn("home team", true)->filterText(), "ar");
+    ASSERT_NE(live.page(4711), nullptr);
+    stop();
+    // The layouts are written as the grids give them now.
+    const QSettings written(settingsFile(), QSettings::IniFormat);
+    const QSettings before(dir.filePath("earlier.ini"), QSettings::IniFormat);
+    for (const QString &key : before.allKeys())
+        if (!key.startsWith("grids/")) {
+            EXPECT_EQ(written.value(key), before.value(key)) << key.toStdString();
+        }
+}
+
 // A bad file is renamed aside and said once; a wrong value is ignored alone; XML stays as it was.
 TEST_F(Remembered, ABadFileIsSetAsideAndAWrongValueIgnoredAlone)
 {
