@@ -256,6 +256,11 @@ view=2
         if (!key.startsWith("grids/")) {
             EXPECT_EQ(written.value(key), before.value(key)) << key.toStdString();
         }
+    // A file is known as ours by these groups: every key a window declares lies in one.
+    for (const QString &key : written.allKeys()) {
+        EXPECT_TRUE(RememberedSettings::groups().count(key.section('/', 0, 0).toStdString()))
+            << key.toStdString();
+    }
 }
 
 // A bad file is renamed aside and said once; a wrong value is ignored alone; XML stays as it was.
