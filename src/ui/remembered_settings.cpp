@@ -119,17 +119,29 @@ RememberedSettings::RememberedSettings(std::unique_ptr<SettingsStore> settings, 
     saveTimer.setSingleShot(true);
     saveTimer.setInterval(saveDelayMs);
     connect(&saveTimer, &QTimer::timeout, this, &RememberedSettings::save);
-    for (RemembersValues *window : this->windows)
+    for (RemembersValues *window : this->windows) {
+        windowObjects.emplace_back(dynamic_cast<QObject *>(window));
         window->watchRemembered([this] { changed(); });
+    }
     qApp->installEventFilter(this);
     adoptAll(main);
 }
 
+// The windows it watches are all inside the main window, whose last child it is: they are gone
+// before it, and the main window's own part is destroyed already.
 RememberedSettings::~RememberedSettings()
 {
-    for (RemembersValues *window : windows)
-        window->watchRemembered({});
     qApp->removeEventFilter(this);
+}
+
+// The windows not yet gone: at the end of a run the module goes last of them.
+std::vector<RemembersValues *> RememberedSettings::living() const
+{
+    std::vector<RemembersValues *> alive;
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        if (windowObjects[i])
+            alive.push_back(windows[i]);
+    return alive;
 }
 
 // ---- grids and splitters, wherever they are
@@ -161,8 +173,8 @@ bool RememberedSettings::eventFilter(QObject *watched, QEvent *event)
         break;
     // A dialog that remembers something was closed.
     case QEvent::Hide:
-        for (RemembersValues *window : windows)
-            if (dynamic_cast<QObject *>(window) == watched)
+        for (const QPointer<QObject> &window : windowObjects)
+            if (window == watched)
                 scheduleSave();
         break;
     case QEvent::Close:
@@ -260,7 +272,7 @@ void RememberedSettings::save()
     for (const Grid &known : grids)
         if (known.grid)
             store->setText(known.key, layoutOf(*known.grid));
-    for (RemembersValues *window : windows) {
+    for (RemembersValues *window : living()) {
         for (const RememberedValue &value : window->rememberedValues())
             store->setText(value.key, value.give());
         for (const RememberedRows &rows : window->rememberedRows())
@@ -282,7 +294,7 @@ void RememberedSettings::saveRows(const RememberedRows &rows)
 std::vector<std::vector<int>> RememberedSettings::rowIds()
 {
     std::vector<std::vector<int>> all;
-    for (RemembersValues *window : windows)
+    for (RemembersValues *window : living())
         for (const RememberedRows &rows : window->rememberedRows()) {
             std::vector<int> &ids = all.emplace_back();
             for (const auto &[id, row] : rows.give())

@@ -75,11 +75,13 @@ private:
     // Which rows there are, for every declaration of rows.
     std::vector<std::vector<int>> rowIds();
     void changed();
+    std::vector<RemembersValues *> living() const;
     void scheduleSave() { saveTimer.start(); }
 
     std::unique_ptr<SettingsStore> store;
     TfrmMain &main;
     std::vector<RemembersValues *> windows;
+    std::vector<QPointer<QObject>> windowObjects; // the same windows, null once destroyed
     QTimer saveTimer;
     std::vector<Grid> grids;
     std::vector<Splitter> splitters;
