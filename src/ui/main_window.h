@@ -1,6 +1,6 @@
 #pragma once
 
-#include "players/history_loader.h"
+#include "players/squad_owner.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -34,9 +34,13 @@ class TfrmMain : public QMainWindow
     Q_OBJECT
 
 public:
-    // Works through `session`; `documentsFolder` is where downloaded documents go (the
-    // program's XML folder).
-    TfrmMain(Troot &session, QString documentsFolder, QWidget *parent = nullptr);
+    // Works through `session` and owns `squad`, whose teams the session's team map points
+    // into; `documentsFolder` is where downloaded documents go (the program's XML folder).
+    TfrmMain(Troot &session, std::unique_ptr<SquadOwner> squad, QString documentsFolder,
+             QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    SquadOwner &squad() { return *squad_; }
 
     static constexpr int designedWidth = 790, designedHeight = 480;
     // How long the status bar names the folder after a download.
@@ -103,7 +107,6 @@ private:
     void FormShow();
     void mnuDownloadDataClick();
     void mnuAboutClick();
-    void frPlayerslstListClick();
 
     Troot &session;
     TfrmAbout *aboutBox = nullptr;
@@ -113,9 +116,9 @@ private:
     QString documentsFolder_;
     bool shownOnce = false;
     bool placementRestored = false;
-    std::unique_ptr<BackgroundHistoryLoad> historyLoad;
+    // The pages mirror it; they go before it does.
+    std::unique_ptr<SquadOwner> squad_;
     QTimer *historyTimer = nullptr;
-    StoredHistory storedHistory;
     std::size_t unreadableReported = 0;
 };
 
