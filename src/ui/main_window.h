@@ -59,6 +59,9 @@ public:
     void showPollStatus(const QString &text);
     // The first showing keeps a restored place (brought on screen) instead of centring.
     void keepPlacementAtShow() { placementRestored = true; }
+    // Reads every stored players document anew in the background for "Compared with": at the
+    // start, and when asked; a download adds its own.
+    void readStoredHistory();
     // The box "About" opens.
     void setAboutBox(TfrmAbout *box) { aboutBox = box; }
 
@@ -97,8 +100,6 @@ private:
     void buildStatusBar();
     void buildMenu();
     void showCurrentTeam();
-    // Reads every stored players document in the background for "Compared with".
-    void readStoredHistory();
     void checkStoredHistory();
     void showInMessagePanel(const QString &text, const QString &whole = {});
     void offerCancel(bool offered);
