@@ -3,7 +3,6 @@
 #include "Engine/errors.h"
 #include "Engine/history.h"
 #include "grid/widget/ziv_grid.h"
-#include "players/player_list_view.h"
 #include "players/team.h"
 #include "qt_text/qt_text.h"
 #include "service/session.h"
@@ -28,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShortcut>
-#include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>

@@ -520,10 +520,18 @@ void TframeListPlayers::levelsChanged()
 void TframeListPlayers::offerComparisons()
 {
     const ComparisonChoices &choices = squad.comparisonChoices();
-    offering = true;
-    cbCompared->clear();
+    QStringList labels;
     for (const std::string &label : choices.labels)
-        cbCompared->addItem(QString::fromStdString(label));
+        labels << QString::fromStdString(label);
+    QStringList offered;
+    for (int i = 0; i < cbCompared->count(); ++i)
+        offered << cbCompared->itemText(i);
+    offering = true;
+    // A pick keeps the items: the box is not refilled inside its own signal.
+    if (labels != offered) {
+        cbCompared->clear();
+        cbCompared->addItems(labels);
+    }
     cbCompared->setCurrentIndex(squad.chosenComparison());
     offering = false;
     cbCompared->setEnabled(!choices.moments.empty());
