@@ -9,6 +9,7 @@
 #include "players/keeper.h"
 #include "players/players_document.h"
 #include "players/squad_history.h"
+#include "players/squad_owner.h"
 #include "players/stored_players.h"
 #include "players/team.h"
 #include "sim/schedule.h"
@@ -282,9 +283,12 @@ void BM_ListRefresh50(benchmark::State &state)
 // comparison, the lines above and below the list and, with "changes only" (range 1), the rows.
 void BM_SwitchComparedWith50(benchmark::State &state)
 {
-    static TframeListPlayers frame(sharedKeeper());
+    static SquadOwner squad;
+    StoredHistory stored;
+    stored.teams[fiftyPlayers().team.id] = fiftyPlayers().history;
+    squad.setHistory(std::move(stored));
+    static TframeListPlayers frame(squad, sharedKeeper());
     frame.setTeam(&fiftyPlayers().team);
-    frame.setHistory(&fiftyPlayers().history);
     frame.chkChangesOnly->setChecked(state.range(0) != 0);
     frame.refresh();
     int week = 1;

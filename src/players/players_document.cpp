@@ -158,6 +158,11 @@ PlayersDocument readPlayersDocument(std::string_view text)
     const pugi::xml_parse_result parsed = xml.load_buffer(text.data(), text.size());
     if (!parsed)
         fail(std::string("not well-formed XML (") + parsed.description() + ")");
+    return readPlayersDocument(xml);
+}
+
+PlayersDocument readPlayersDocument(const pugi::xml_document &xml)
+{
     const pugi::xml_node top = xml.document_element();
     const std::string_view fileName = textOf(top.child("FileName"));
     if (!fileName.empty() && fileName != "players.xml")

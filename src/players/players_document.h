@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace pugi {
+class xml_document;
+}
+
 // What the players document of a download says about the user's team.
 struct PlayersDocument
 {
@@ -36,6 +40,8 @@ void checkPlayersDocumentSize(std::size_t bytes);
 // team id or date, a player without an id or given twice, or a document with more players or
 // bytes than any squad's (refused before a player is built).
 PlayersDocument readPlayersDocument(std::string_view text);
+// The same for a document parsed already, whose size was checked before it was parsed.
+PlayersDocument readPlayersDocument(const pugi::xml_document &parsed);
 
 // "yyyy-mm-dd hh:mm:ss" as the service writes its dates; EConvertError for anything else.
 TDateTime parseServiceDate(std::string_view text);

@@ -78,6 +78,21 @@ void SquadHistoryBuilder::add(const PlayersDocument &document)
         download.players.push_back(Listed{player->id, player->name, valuesOf(*player)});
 }
 
+void SquadHistoryBuilder::add(const SquadHistory &history)
+{
+    auto &downloads = teams[history.teamId];
+    for (const TDateTime moment : history.downloads) {
+        if (downloads.count(moment))
+            continue;
+        Download &download = downloads[moment];
+        download.teamName =
+            history.records.values.empty() ? kstring() : history.records.at(moment).name;
+        for (const auto &[id, player] : history.players)
+            if (const PlayerValues *values = player.at(moment))
+                download.players.push_back(Listed{id, player.name, *values});
+    }
+}
+
 std::map<std::int32_t, SquadHistory> SquadHistoryBuilder::finish()
 {
     std::map<std::int32_t, SquadHistory> histories;

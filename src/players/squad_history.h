@@ -83,6 +83,8 @@ class SquadHistoryBuilder
 {
 public:
     void add(const PlayersDocument &document);
+    // Every download of a history built before, so a later document joins it.
+    void add(const SquadHistory &history);
     // The histories by team id; the builder is empty afterwards.
     std::map<std::int32_t, SquadHistory> finish();
 

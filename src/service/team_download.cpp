@@ -391,7 +391,7 @@ void storeDocument(Troot &session, const QString &folder, const kstring &text)
     storeDownload(folder, {{documentName(session, text), text}});
 }
 
-bool downloadTeamData(Troot &session, const QString &folder, kstring *warning)
+bool downloadTeamData(Troot &session, SquadOwner &squad, const QString &folder, kstring *warning)
 {
     bool stored = false;
     reportingErrors(
@@ -400,7 +400,7 @@ bool downloadTeamData(Troot &session, const QString &folder, kstring *warning)
             // anything is stored: a download that cannot be taken in whole stores nothing.
             std::vector<std::pair<kstring, kstring>> named;
             kstring playersName;
-            kstring playersText;
+            PlayersDocument players;
             for (const kstring &path : servicePaths::teamDocuments()) {
                 const kstring text = session.fetch(path);
                 // A team without details answers with nothing; that document is left out.
@@ -410,13 +410,14 @@ bool downloadTeamData(Troot &session, const QString &folder, kstring *warning)
                 checkKind(session, path);
                 if (path == servicePaths::players()) {
                     playersName = named.back().first;
-                    playersText = text;
+                    // Read from the parse that named it: a download parses it once.
+                    checkPlayersDocumentSize(text.size());
+                    players = readPlayersDocument(session.xml);
                 }
             }
-            PlayersDocument squad = readPlayersDocument(playersText);
             storeDownload(folder, named);
-            const int unreadable = squad.unreadableValues;
-            takeInPlayersDocument(session, std::move(squad));
+            const int unreadable = players.unreadableValues;
+            takeInPlayersDocument(session, squad, std::move(players));
             if (warning)
                 *warning = unreadableValuesNotice(unreadable, playersName);
             stored = true;

@@ -2,6 +2,7 @@
 
 #include "Engine/datetime.h"
 #include "players/players_document.h"
+#include "players/squad_owner.h"
 #include "players/stored_players.h"
 #include "players/team.h"
 #include "service/session.h"
@@ -16,29 +17,10 @@
 
 namespace {
 
-// Teams live until the program ends, like the session's tables; a window may still show one
-// after a session has gone.
-std::vector<std::unique_ptr<Team>> &ownedTeams()
+Team &takeIn(Troot &session, SquadOwner &squad, PlayersDocument document)
 {
-    static std::vector<std::unique_ptr<Team>> teams;
-    return teams;
-}
-
-Team &teamWithId(Troot &session, std::int32_t id)
-{
-    Team *&entry = session.teams[id];
-    if (!entry) {
-        ownedTeams().push_back(std::make_unique<Team>(id));
-        entry = ownedTeams().back().get();
-    }
-    return *entry;
-}
-
-Team &takeIn(Troot &session, PlayersDocument document)
-{
-    Team &team = teamWithId(session, document.teamId);
-    team.records.values[document.fetchedDate] = TeamRecord{document.teamName};
-    team.replacePlayers(std::move(document.players));
+    Team &team = squad.takeIn(std::move(document));
+    session.teams[team.id] = &team;
     session.setCurrentTeam(&team);
     return team;
 }
@@ -72,14 +54,14 @@ kstring startupNotice(const StoredPlayersDocument *shown,
 
 } // namespace
 
-Team &takeInPlayersDocument(Troot &session, const kstring &text)
+Team &takeInPlayersDocument(Troot &session, SquadOwner &squad, const kstring &text)
 {
-    return takeIn(session, readPlayersDocument(text));
+    return takeIn(session, squad, readPlayersDocument(text));
 }
 
-Team &takeInPlayersDocument(Troot &session, PlayersDocument document)
+Team &takeInPlayersDocument(Troot &session, SquadOwner &squad, PlayersDocument document)
 {
-    return takeIn(session, std::move(document));
+    return takeIn(session, squad, std::move(document));
 }
 
 kstring unreadableValuesNotice(int count, const kstring &fileName)
@@ -90,12 +72,13 @@ kstring unreadableValuesNotice(int count, const kstring &fileName)
            " could not be read; shown as unknown";
 }
 
-Team *takeInNewestPlayersDocument(Troot &session, const QString &documentsFolder, kstring *warning)
+Team *takeInNewestPlayersDocument(Troot &session, SquadOwner &squad, const QString &documentsFolder,
+                                  kstring *warning)
 {
     NewestStoredPlayers newest =
         newestStoredPlayersDocument(std::filesystem::path(documentsFolder.toStdU16String()));
     if (warning)
         *warning = startupNotice(newest.shown ? &*newest.shown : nullptr,
                                  newest.newerUnreadable ? &*newest.newerUnreadable : nullptr);
-    return newest.shown ? &takeIn(session, std::move(*newest.shown->document)) : nullptr;
+    return newest.shown ? &takeIn(session, squad, std::move(*newest.shown->document)) : nullptr;
 }

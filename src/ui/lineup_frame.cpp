@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -290,7 +291,7 @@ void TLineupPitch::contextMenuEvent(QContextMenuEvent *event)
     emit placeMenuRequested(place, at);
 }
 
-TframeLineup::TframeLineup(QWidget *parent) : QWidget(parent)
+TframeLineup::TframeLineup(SquadOwner &squad, QWidget *parent) : QWidget(parent), squad(squad)
 {
     auto *formationLabel = new QLabel("&Formation:", this);
     cbFormation = new QComboBox(this);
@@ -349,33 +350,24 @@ TframeLineup::TframeLineup(QWidget *parent) : QWidget(parent)
     layout->addLayout(middle, 1);
     layout->addWidget(lblTotal);
 
-    connectGuarded(cbFormation, &QComboBox::currentIndexChanged, this, &TframeLineup::refresh);
-    connectGuarded(btnClear, &QPushButton::clicked, this, [this] {
-        choices_.clear();
-        refresh();
-    });
+    connectGuarded(cbFormation, &QComboBox::currentIndexChanged, this,
+                   [this] { this->squad.setFormation(cbFormation->currentIndex()); });
+    connectGuarded(btnClear, &QPushButton::clicked, this,
+                   [this] { this->squad.clearLineupChoices(); });
     connect(pitch, &TLineupPitch::placeMenuRequested, this,
             [this](int place, const QPoint &at) { guarded([&] { showPlaceMenu(place, at); }); });
     connect(lstBench, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { guarded([&] { showBenchMenu(pos); }); });
-}
-
-void TframeLineup::setTeam(Team *shownTeam)
-{
-    if (shownTeam != team)
-        choices_.clear();
-    team = shownTeam;
+    squad.addView(*this);
     refreshWhenShown();
 }
 
-void TframeLineup::setLevels(std::int8_t staminaOverride, std::int8_t formOverride)
+TframeLineup::~TframeLineup()
 {
-    stamina = staminaOverride;
-    form = formOverride;
-    refreshWhenShown();
+    squad.removeView(*this);
 }
 
-// The track bars move while the Players page is shown: the lineup is solved when it is seen.
+// The squad changes while another page is shown: the lineup is solved when it is seen.
 void TframeLineup::refreshWhenShown()
 {
     stale = !isVisible();
@@ -390,81 +382,34 @@ void TframeLineup::showEvent(QShowEvent *event)
         guarded([this] { refresh(); });
 }
 
-std::optional<Formation> TframeLineup::chosenFormation() const
-{
-    const int index = cbFormation->currentIndex();
-    if (index <= 0)
-        return std::nullopt;
-    return namedFormations()[std::size_t(index - 1)];
-}
-
-QString TframeLineup::playerName(std::int32_t id) const
-{
-    if (team) {
-        const auto found = team->players.find(id);
-        if (found != team->players.end() && found->second)
-            return toQString(found->second->name);
-    }
-    return QString::number(id);
-}
-
 void TframeLineup::refresh()
 {
     stale = false;
-    btnClear->setEnabled(!choices_.empty());
-    if (!team) {
+    btnClear->setEnabled(!squad.lineupChoices().empty());
+    if (cbFormation->currentIndex() != squad.formationIndex()) {
+        const QSignalBlocker quiet(cbFormation);
+        cbFormation->setCurrentIndex(squad.formationIndex());
+    }
+    const SolvedLineup &solved = squad.lineup();
+    lblMessage->setText(QString::fromStdString(solved.message));
+    if (!squad.shown()) {
         pitch->setLineup({}, {});
         lstBench->clear();
         lblTotal->clear();
-        lblMessage->clear();
         return;
     }
-    const std::optional<Formation> formation = chosenFormation();
-    std::vector<std::int32_t> dropped;
-    LineupRequest request = choices_.request(
-        team->players, formation ? &formation->counts : nullptr, stamina, form, &dropped);
-    const auto solve = [&] {
-        return formation ? bestLineup(team->players, *formation, request)
-                         : bestFormationLineup(team->players, request);
-    };
-    QString message;
-    Lineup lineup;
-    try {
-        lineup = solve();
-    } catch (const ERangeError &) {
-        // Pins to positions can exceed every formation's places; show the best without them.
-        if (request.pins.empty())
-            throw;
-        request.pins.clear();
-        lineup = solve();
-        message = "The pins cannot all hold in any formation; the lineup is shown without them.";
-    }
-    if (!dropped.empty() && message.isEmpty()) {
-        QStringList names;
-        for (std::int32_t id : dropped)
-            names << playerName(id);
-        message = "Not pinned in " + QString::fromStdString(lineup.formation.name) +
-                  " (no place for them, injured, or gone): " + names.join(", ") + ".";
-    }
-    lblMessage->setText(message);
-
     std::set<std::int32_t> pinned;
-    for (const auto &[id, pin] : request.pins)
+    for (const auto &[id, pin] : solved.request.pins)
         pinned.insert(id);
-    pitch->setLineup(lineup, std::move(pinned));
-    int available = 0;
-    for (const auto &entry : team->players)
-        available += entry.second && availableFor(*entry.second, request);
-    lblTotal->setText((formation ? "Formation " : "Best formation ") +
-                      QString::fromStdString(lineup.formation.name) + ". " +
-                      QString::fromStdString(lineupTotalText(lineup, available)));
-    fillBench(request);
+    pitch->setLineup(solved.lineup, std::move(pinned));
+    lblTotal->setText(QString::fromStdString(solved.total));
+    fillBench(solved);
 }
 
-void TframeLineup::fillBench(const LineupRequest &request)
+void TframeLineup::fillBench(const SolvedLineup &solved)
 {
     lstBench->clear();
-    for (const LineupSlot &substitute : substitutes(team->players, pitch->lineup(), request)) {
+    for (const LineupSlot &substitute : solved.bench) {
         auto *row = new QTreeWidgetItem(
             lstBench, {QString::fromLatin1(positionWord(substitute.position)),
                        toQString(substitute.player->name), captionAndRating(substitute)});
@@ -472,8 +417,8 @@ void TframeLineup::fillBench(const LineupRequest &request)
         row->setData(0, benchLeftOutRole, false);
         row->setData(0, benchPositionRole, int(substitute.position));
     }
-    for (std::int32_t id : request.excluded) {
-        auto *row = new QTreeWidgetItem(lstBench, {"left out", playerName(id), ""});
+    for (const auto &[id, name] : solved.leftOut) {
+        auto *row = new QTreeWidgetItem(lstBench, {"left out", toQString(name), ""});
         row->setData(0, benchIdRole, id);
         row->setData(0, benchLeftOutRole, true);
         QFont italic = row->font(0);
@@ -492,35 +437,27 @@ void TframeLineup::fillBench(const LineupRequest &request)
 
 void TframeLineup::pinPlayer(std::int32_t id, int place)
 {
-    const Lineup &shown = pitch->lineup();
-    if (place < 0 || place >= int(shown.places.size()))
-        throw ERangeError("The lineup has no place " + std::to_string(place) + ".");
-    // Whoever stood pinned here is moved off by the pin, so the player lands in this place.
-    choices_.pin(id, placeOfSlot(shown.formation.counts, place));
-    refresh();
+    squad.pinAt(id, place);
 }
 
 void TframeLineup::leaveOut(std::int32_t id)
 {
-    choices_.leaveOut(id);
-    refresh();
+    squad.leaveOut(id);
 }
 
 void TframeLineup::takeBack(std::int32_t id)
 {
-    choices_.takeBack(id);
-    refresh();
+    squad.takeBack(id);
 }
 
 void TframeLineup::unpin(std::int32_t id)
 {
-    choices_.unpin(id);
-    refresh();
+    squad.unpin(id);
 }
 
 void TframeLineup::showPlaceMenu(int place, const QPoint &globalPos)
 {
-    if (!team || place < 0 || place >= int(pitch->lineup().places.size()))
+    if (!squad.shown() || place < 0 || place >= int(pitch->lineup().places.size()))
         return;
     const LineupSlot slot = pitch->lineup().places[std::size_t(place)];
     QMenu menu(this);
@@ -528,7 +465,7 @@ void TframeLineup::showPlaceMenu(int place, const QPoint &globalPos)
     if (slot.player) {
         const std::int32_t id = slot.player->id;
         const QString name = toQString(slot.player->name);
-        if (choices_.pinned(id))
+        if (squad.lineupChoices().pinned(id))
             connectGuarded(menu.addAction("&Unpin " + name), &QAction::triggered, this,
                            [this, id] { unpin(id); });
         else
@@ -540,8 +477,7 @@ void TframeLineup::showPlaceMenu(int place, const QPoint &globalPos)
     }
     QMenu *put = menu.addMenu("P&ut here");
     put->setObjectName("putHere");
-    const LineupRequest request = choices_.request(team->players, nullptr, stamina, form, nullptr);
-    for (const LineupSlot &candidate : candidatesAt(team->players, slot.position, request)) {
+    for (const LineupSlot &candidate : squad.candidatesAt(slot.position)) {
         if (candidate.player == slot.player)
             continue;
         const std::int32_t id = candidate.player->id;
@@ -577,10 +513,7 @@ void TframeLineup::showBenchMenu(const QPoint &pos)
         const auto position = Position(row->data(0, benchPositionRole).toInt());
         connectGuarded(
             menu.addAction("&Put " + name + " in the lineup as " + positionWord(position)),
-            &QAction::triggered, this, [this, id, position] {
-                choices_.pin(id, {position, -1});
-                refresh();
-            });
+            &QAction::triggered, this, [this, id, position] { squad.pinToPosition(id, position); });
         connectGuarded(menu.addAction("&Leave " + name + " out"), &QAction::triggered, this,
                        [this, id] { leaveOut(id); });
     }

@@ -2,6 +2,7 @@
 
 #include "players/lineup.h"
 #include "players/lineup_view.h"
+#include "players/squad_owner.h"
 #include "players/team.h"
 
 #include <QWidget>
@@ -60,24 +61,23 @@ private:
     int current = 0;
 };
 
-// The Lineup page: the best eleven of the team for a formation (or the best formation), by the
-// sum of their contribution ratings at the Players page's stamina and form, with the bench
-// beside it. The user pins players to places and leaves players out from the context menus.
-class TframeLineup : public QWidget
+// The Lineup page: the best eleven of the squad's shown team for a formation (or the best
+// formation), by the sum of their contribution ratings at the squad's what-if stamina and form,
+// with the bench beside it. The user pins players to places and leaves players out from the
+// context menus; the squad keeps those choices and solves.
+class TframeLineup : public QWidget, private SquadView
 {
     Q_OBJECT
 
 public:
-    explicit TframeLineup(QWidget *parent = nullptr);
+    // Mirrors `squad`, which must outlive the page.
+    explicit TframeLineup(SquadOwner &squad, QWidget *parent = nullptr);
+    ~TframeLineup() override;
 
-    // Keeps the team (not owned); pins and left-out players of another team are forgotten.
-    void setTeam(Team *team);
-    // The track bars' overrides (-1: each player's own level).
-    void setLevels(std::int8_t staminaOverride, std::int8_t formOverride);
-    // Solves again and shows the result.
+    // Shows the squad's lineup, solved again where it changed.
     void refresh();
 
-    const LineupChoices &choices() const { return choices_; }
+    const LineupChoices &choices() const { return squad.lineupChoices(); }
     // What the page does with a place's menu and a bench row's menu, as the menus offer it.
     void pinPlayer(std::int32_t id, int place);
     void leaveOut(std::int32_t id);
@@ -95,19 +95,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void lineupChanged() override { refreshWhenShown(); }
     void refreshWhenShown();
 
     QWidget *benchSide;
     bool stale = false;
-    // The formation the drop-down names; none for "best".
-    std::optional<Formation> chosenFormation() const;
     void showPlaceMenu(int place, const QPoint &globalPos);
     void showBenchMenu(const QPoint &pos);
-    void fillBench(const LineupRequest &request);
-    QString playerName(std::int32_t id) const;
+    void fillBench(const SolvedLineup &solved);
 
-    Team *team = nullptr;
-    std::int8_t stamina = -1;
-    std::int8_t form = -1;
-    LineupChoices choices_;
+    SquadOwner &squad;
 };

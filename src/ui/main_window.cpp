@@ -3,7 +3,6 @@
 #include "Engine/errors.h"
 #include "Engine/history.h"
 #include "grid/widget/ziv_grid.h"
-#include "players/player_list_view.h"
 #include "players/team.h"
 #include "qt_text/qt_text.h"
 #include "service/session.h"
@@ -29,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShortcut>
-#include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -42,8 +40,10 @@
 
 #include <utility>
 
-TfrmMain::TfrmMain(Troot &session, QString documentsFolder, QWidget *parent)
-    : QMainWindow(parent), session(session), documentsFolder_(std::move(documentsFolder))
+TfrmMain::TfrmMain(Troot &session, std::unique_ptr<SquadOwner> squad, QString documentsFolder,
+                   QWidget *parent)
+    : QMainWindow(parent), session(session), documentsFolder_(std::move(documentsFolder)),
+      squad_(std::move(squad))
 {
     setObjectName("frmMain");
     setWindowTitle("StrikoraKey");
@@ -58,12 +58,20 @@ TfrmMain::TfrmMain(Troot &session, QString documentsFolder, QWidget *parent)
     QDir().mkpath(documentsFolder_);
     session.http().setUserAgent(titleText());
     showCurrentTeam();
+    if (squad_->shown())
+        readStoredHistory();
     FormCreate();
     // What a copy or an export did, in the status bar; the live pages say it through their frame.
     for (ZIVGrid *grid : {frPlayers->lstList, frameLive1->lstSummary})
         connect(grid, &ZIVGrid::csvDone, this,
                 [this](const QString &text) { showTransientMessage(text, downloadMessageMs); });
     builtState = saveState();
+}
+
+// The pages are views of the squad: they go while it is still there.
+TfrmMain::~TfrmMain()
+{
+    delete takeCentralWidget();
 }
 
 void TfrmMain::buildPages()
@@ -107,14 +115,13 @@ void TfrmMain::buildPlayersPage()
 {
     tsPlayers = new QWidget(pages);
     tsPlayers->setObjectName("tsPlayers");
-    frPlayers = new TframeListPlayers(*session.keeper(), tsPlayers);
+    frPlayers = new TframeListPlayers(*squad_, *session.keeper(), tsPlayers);
     frPlayers->setObjectName("frPlayers");
     // The grid paints its own background colour; a palette role would not reach it.
     frPlayers->lstList->setColor(clScrollBar);
-    connectGuarded(frPlayers->lstList, &ZIVGrid::OnClick, this, &TfrmMain::frPlayerslstListClick);
     panDetail = new QFrame(tsPlayers);
     panDetail->setObjectName("panDetail");
-    frAbilities = new TframePlayerAbilities(panDetail);
+    frAbilities = new TframePlayerAbilities(*squad_, panDetail);
     frAbilities->setObjectName("frAbilities");
     // 97 pixels high with the panel at 0, 5 for the usual font; a larger font's captions
     // make the panel larger, and the strip grows with it instead of cutting its rows off.
@@ -136,17 +143,11 @@ void TfrmMain::buildLineupPage()
 {
     tsLineup = new QWidget(pages);
     tsLineup->setObjectName("tsLineup");
-    frLineup = new TframeLineup(tsLineup);
+    frLineup = new TframeLineup(*squad_, tsLineup);
     frLineup->setObjectName("frLineup");
     auto *layout = new QVBoxLayout(tsLineup);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frLineup);
-    // The lineup rates everyone at the stamina and form the Players page's track bars try.
-    for (QSlider *bar : {frPlayers->trkStamina, frPlayers->trkForm})
-        connectGuarded(bar, &QSlider::valueChanged, this, [this] {
-            frLineup->setLevels(levelOverride(frPlayers->trkStamina->value()),
-                                levelOverride(frPlayers->trkForm->value()));
-        });
     const int index = pages->addTab(tsLineup, "Lineup");
     pages->setTabVisible(index, false);
 }
@@ -224,29 +225,18 @@ void TfrmMain::buildMenu()
 
 void TfrmMain::showCurrentTeam()
 {
-    Team *team = session.currentTeam();
+    Team *team = squad_->shown();
     if (!team)
         return;
     statusPanels[0]->setText(toQString(team->nameAt(startMoment())));
-    frPlayers->setTeam(team);
-    frPlayers->refresh();
-    // The panel shows the focused row's record of this download, or nobody when he left.
-    frAbilities->setPlayer(frPlayers->focusedPlayer());
-    frAbilities->refresh();
-    frLineup->setTeam(team);
     pages->setTabVisible(pages->indexOf(tsPlayers), true);
     pages->setTabVisible(pages->indexOf(tsLineup), true);
-    readStoredHistory();
 }
 
-// Again after each download, so the history holds the download shown; the documents stay the
-// only truth.
+// Once at the start; a download adds its own document to what was read.
 void TfrmMain::readStoredHistory()
 {
-    frPlayers->showHistoryProgress(0, 0);
-    historyLoad.reset();
-    historyLoad = std::make_unique<BackgroundHistoryLoad>(
-        std::filesystem::path(documentsFolder_.toStdU16String()));
+    squad_->readHistory(std::filesystem::path(documentsFolder_.toStdU16String()));
     if (!historyTimer) {
         historyTimer = new QTimer(this);
         historyTimer->setInterval(historyPollMs);
@@ -258,20 +248,11 @@ void TfrmMain::readStoredHistory()
 
 void TfrmMain::checkStoredHistory()
 {
-    if (!historyLoad)
+    if (squad_->pollHistory())
         return;
-    if (!historyLoad->ready()) {
-        const BackgroundHistoryLoad::Progress progress = historyLoad->progress();
-        frPlayers->showHistoryProgress(progress.done, progress.total);
-        return;
-    }
     historyTimer->stop();
-    storedHistory = std::move(*historyLoad->take());
-    historyLoad.reset();
-    Team *team = session.currentTeam();
-    frPlayers->setHistory(team ? storedHistory.team(team->id) : nullptr);
-    // Once for each new count: a download does not repeat what start-up said.
-    const std::size_t unreadable = storedHistory.unreadable.size();
+    // Once for each new count.
+    const std::size_t unreadable = squad_->unreadableDocuments();
     if (unreadable != unreadableReported) {
         unreadableReported = unreadable;
         if (unreadable > 0)
@@ -339,10 +320,10 @@ void TfrmMain::mnuDownloadDataClick()
         ~Withdraw() { window->offerCancel(false); }
     } withdraw{this};
     kstring warning;
-    if (!downloadTeamData(session, documentsFolder_, &warning))
+    if (!downloadTeamData(session, *squad_, documentsFolder_, &warning))
         return;
     const bool firstSquad = !pages->isTabVisible(pages->indexOf(tsPlayers));
-    // The download reads the new players document into the current team.
+    // The download took the new players document into the squad, which the pages show.
     showCurrentTeam();
     // The first squad is what the user came for; later downloads leave him where he is.
     if (firstSquad)
@@ -384,15 +365,6 @@ void TfrmMain::mnuAboutClick()
     if (!aboutBox)
         throw EInvalidPointer("The About box is not available.");
     aboutBox->exec();
-}
-
-void TfrmMain::frPlayerslstListClick()
-{
-    Player *player = frPlayers->focusedPlayer();
-    if (!player)
-        return;
-    frAbilities->setPlayer(player);
-    frAbilities->refresh();
 }
 
 std::vector<RememberedValue> TfrmMain::rememberedValues()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "players/history_loader.h"
+#include "players/squad_owner.h"
 #include "ui/remembered_value.h"
 
 #include <QMainWindow>
@@ -35,9 +35,13 @@ class TfrmMain : public QMainWindow, public RemembersValues
     Q_OBJECT
 
 public:
-    // Works through `session`; `documentsFolder` is where downloaded documents go (the
-    // program's XML folder).
-    TfrmMain(Troot &session, QString documentsFolder, QWidget *parent = nullptr);
+    // Works through `session` and owns `squad`, whose teams the session's team map points
+    // into; `documentsFolder` is where downloaded documents go (the program's XML folder).
+    TfrmMain(Troot &session, std::unique_ptr<SquadOwner> squad, QString documentsFolder,
+             QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    SquadOwner &squad() { return *squad_; }
 
     static constexpr int designedWidth = 790, designedHeight = 480;
     // How long the status bar names the folder after a download.
@@ -56,6 +60,9 @@ public:
     void showPollStatus(const QString &text);
     // The first showing keeps a restored place (brought on screen) instead of centring.
     void keepPlacementAtShow() { placementRestored = true; }
+    // Reads every stored players document anew in the background for "Compared with": at the
+    // start, and when asked; a download adds its own.
+    void readStoredHistory();
     // The box "About" opens.
     void setAboutBox(TfrmAbout *box) { aboutBox = box; }
     // Its place, size and state, kept between runs; a restored place is brought on screen.
@@ -101,8 +108,6 @@ private:
     void buildStatusBar();
     void buildMenu();
     void showCurrentTeam();
-    // Reads every stored players document in the background for "Compared with".
-    void readStoredHistory();
     void checkStoredHistory();
     void showInMessagePanel(const QString &text, const QString &whole = {});
     void offerCancel(bool offered);
@@ -111,7 +116,6 @@ private:
     void FormShow();
     void mnuDownloadDataClick();
     void mnuAboutClick();
-    void frPlayerslstListClick();
 
     Troot &session;
     TfrmAbout *aboutBox = nullptr;
@@ -122,9 +126,9 @@ private:
     bool shownOnce = false;
     bool placementRestored = false;
     QByteArray builtState;
-    std::unique_ptr<BackgroundHistoryLoad> historyLoad;
+    // The pages mirror it; they go before it does.
+    std::unique_ptr<SquadOwner> squad_;
     QTimer *historyTimer = nullptr;
-    StoredHistory storedHistory;
     std::size_t unreadableReported = 0;
 };
 

@@ -86,6 +86,26 @@ TframePlayerAbilities::TframePlayerAbilities(QWidget *parent) : TframePlayerInfo
     refresh();
 }
 
+TframePlayerAbilities::TframePlayerAbilities(SquadOwner &squad, QWidget *parent)
+    : TframePlayerAbilities(parent)
+{
+    this->squad = &squad;
+    squad.addView(*this);
+    playerChosen();
+}
+
+TframePlayerAbilities::~TframePlayerAbilities()
+{
+    if (squad)
+        squad->removeView(*this);
+}
+
+void TframePlayerAbilities::playerChosen()
+{
+    setPlayer(squad->chosenPlayer());
+    refresh();
+}
+
 void TframePlayerAbilities::changeEvent(QEvent *event)
 {
     TframePlayerInfoBase::changeEvent(event);

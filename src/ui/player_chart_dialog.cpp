@@ -39,7 +39,8 @@ qint64 chartTime(TDateTime moment)
 
 } // namespace
 
-TfrmPlayerChart::TfrmPlayerChart(QWidget *parent) : QDialog(parent)
+TfrmPlayerChart::TfrmPlayerChart(const SquadOwner &squad, QWidget *parent)
+    : QDialog(parent), squad(squad)
 {
     setObjectName("frmPlayerChart");
     resize(820, 540);
@@ -73,10 +74,10 @@ TfrmPlayerChart::TfrmPlayerChart(QWidget *parent) : QDialog(parent)
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TfrmPlayerChart::showPlayer(const SquadHistory &history, std::int32_t playerId,
-                                 const QString &name)
+void TfrmPlayerChart::showPlayer(std::int32_t playerId, const QString &name)
 {
-    const PlayerSeries series = seriesOf(history, playerId);
+    const SquadHistory *history = squad.history();
+    const PlayerSeries series = history ? seriesOf(*history, playerId) : PlayerSeries{};
     setWindowTitle("Development of " + name);
     lblPlayer->setText(name);
     lblSpan->setText(toQString(seriesSpanText(series)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "players/squad_history.h"
+#include "players/squad_owner.h"
 
 #include <QDialog>
 
@@ -20,10 +21,11 @@ class TfrmPlayerChart : public QDialog
     Q_OBJECT
 
 public:
-    explicit TfrmPlayerChart(QWidget *parent = nullptr);
+    // Draws from the history of `squad`, which must outlive the dialog.
+    explicit TfrmPlayerChart(const SquadOwner &squad, QWidget *parent = nullptr);
 
-    // Draws the player's lines from the squad's history anew.
-    void showPlayer(const SquadHistory &history, std::int32_t playerId, const QString &name);
+    // Draws the player's lines from the shown squad's history anew; none while it is read.
+    void showPlayer(std::int32_t playerId, const QString &name);
     // What a hover at this point of a line says, and says it: in the tooltip and the line
     // below the chart. Empty when the line has no point.
     QString hoverAt(QLineSeries *line, QPointF point);
@@ -46,5 +48,6 @@ private:
     void ringEqualDots();
     void addAxes(QChart &chart, const PlayerSeries &series);
 
+    const SquadOwner &squad;
     std::vector<Line> lines;
 };

@@ -224,8 +224,22 @@ void writePlayerRow(ZIVGridRow &row, const PlayerListColumns &columns, const Pla
     writeKeeperEstimate(row, columns, ratings.keeper);
 }
 
+TframeListPlayers::TframeListPlayers(SquadOwner &squad, const Keeper &keeper, QWidget *parent)
+    : TframeListPlayers(&squad, keeper, parent)
+{}
+
 TframeListPlayers::TframeListPlayers(const Keeper &keeper, QWidget *parent)
-    : TframeList(parent), keeperTable(keeper)
+    : TframeListPlayers(nullptr, keeper, parent)
+{}
+
+TframeListPlayers::~TframeListPlayers()
+{
+    squad.removeView(*this);
+}
+
+TframeListPlayers::TframeListPlayers(SquadOwner *external, const Keeper &keeper, QWidget *parent)
+    : TframeList(parent), ownSquad(external ? nullptr : std::make_unique<SquadOwner>()),
+      squad(external ? *external : *ownSquad), keeperTable(keeper)
 {
     lstList->SetHeaders(playerListHeaders());
     lstList->SetHeadersString("frameListPlayers");
@@ -254,7 +268,8 @@ TframeListPlayers::TframeListPlayers(const Keeper &keeper, QWidget *parent)
             exportFolder.isEmpty()
                 ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                 : exportFolder;
-        const std::string team = shownTeam ? std::string(shownTeam->nameAt(startMoment())) : "";
+        const std::string team =
+            squad.shown() ? std::string(squad.shown()->nameAt(startMoment())) : "";
         return QDir(folder).filePath(QString::fromStdString(
             exportFileName(team, QDate::currentDate().toString(Qt::ISODate).toStdString())));
     });
@@ -262,6 +277,14 @@ TframeListPlayers::TframeListPlayers(const Keeper &keeper, QWidget *parent)
         if (!path.isEmpty())
             exportFolder = QFileInfo(path).absolutePath();
     });
+    // What the squad holds already.
+    squad.addView(*this);
+    if (squad.readingHistory())
+        historyReading(0, 0);
+    else
+        comparisonChanged();
+    if (squad.shown())
+        teamShown();
 }
 
 void TframeListPlayers::buildSettings()
@@ -420,22 +443,23 @@ void TframeListPlayers::buildComparison()
     connectGuarded(cbCompared, &QComboBox::currentIndexChanged, this, [this] {
         if (offering)
             return;
-        const int index = cbCompared->currentIndex();
-        pickedMoment = index > 0 ? comparedMoments[std::size_t(index - 1)] : 0.0;
-        pickedWhileShowing = shownMoment();
-        cbComparedChange();
+        squad.pickComparison(cbCompared->currentIndex());
     });
     connectGuarded(chkChangesOnly, &QCheckBox::toggled, this,
                    &TframeListPlayers::chkChangesOnlyClick);
     connectGuarded(btnDevelopment, &QPushButton::clicked, this,
                    &TframeListPlayers::btnDevelopmentClick);
     connectGuarded(lstList, &ZIVGrid::OnDblClick, this, &TframeListPlayers::btnDevelopmentClick);
-    connectGuarded(lstList, &ZIVGrid::OnClick, this, &TframeListPlayers::enableDevelopment);
+    connectGuarded(lstList, &ZIVGrid::OnClick, this, [this] {
+        enableDevelopment();
+        if (const Player *player = focusedPlayer())
+            squad.choosePlayer(player->id);
+    });
     lstList->OnDecorateCell = [this](TCanvas &canvas, ZIVGridCell &cell, const TRect &rect) {
-        if (!compared.active())
+        if (!squad.comparison().active())
             return;
         const std::optional<CellMark> mark =
-            compared.cellMark(cell.row().getLong("id"), cell.column().name());
+            squad.comparison().cellMark(cell.row().getLong("id"), cell.column().name());
         if (!mark)
             return;
         if (mark->shape == CellMark::Shape::edge)
@@ -445,39 +469,20 @@ void TframeListPlayers::buildComparison()
                            gridColor(mark->colour));
     };
     lstList->OnCellHint = [this](ZIVGridCell &cell) {
-        return compared.cellHint(cell.row().getLong("id"), cell.column().name());
+        return squad.comparison().cellHint(cell.row().getLong("id"), cell.column().name());
     };
-    showHistoryProgress(0, 0);
 }
 
-TDateTime TframeListPlayers::shownMoment() const
-{
-    return shownTeam && !shownTeam->records.values.empty()
-               ? shownTeam->records.values.rbegin()->first
-               : 0.0;
-}
-
-void TframeListPlayers::setHistory(const SquadHistory *stored)
-{
-    readingHistory = false;
-    history = stored;
-    offerComparisons();
-    cbComparedChange();
-}
-
-void TframeListPlayers::showHistoryProgress(std::size_t done, std::size_t total)
+void TframeListPlayers::historyReading(std::size_t done, std::size_t total)
 {
     const QString progress = total == 0 ? QString("reading stored downloads…")
                                         : QString("reading %1 of %2…").arg(done).arg(total);
     // Polled while the folder is read: only the first call of a reading puts the page aside.
-    if (readingHistory) {
+    if (showingProgress) {
         cbCompared->setItemText(0, progress);
         return;
     }
-    readingHistory = true;
-    history = nullptr;
-    const bool narrowed = compared.active() && chkChangesOnly->isChecked();
-    compared = ListComparison();
+    showingProgress = true;
     offering = true;
     cbCompared->clear();
     cbCompared->addItem(progress);
@@ -487,41 +492,59 @@ void TframeListPlayers::showHistoryProgress(std::size_t done, std::size_t total)
     enableDevelopment();
     lblCompareSummary->clear();
     lblLeftPlayers->setVisible(false);
-    if (narrowed)
+    // The comparison was put aside: the rows "changes only" left out come back.
+    if (chkChangesOnly->isChecked())
         refresh();
     else
         lstList->viewport()->update();
 }
 
-// The downloads before the one shown. "none" once picked stays; a picked download stays while
-// the same download is shown and it is still stored; otherwise the previous one is chosen.
+void TframeListPlayers::comparisonChanged()
+{
+    showingProgress = false;
+    offerComparisons();
+    cbComparedChange();
+}
+
+void TframeListPlayers::teamShown()
+{
+    refresh();
+    // The panel shows the focused row's record of this download, or nobody when he left.
+    const ZIVGridRow *row = lstList->GetFocusedRow();
+    squad.choosePlayer(row ? std::optional<std::int32_t>(std::int32_t(row->getLong("id")))
+                           : std::nullopt);
+}
+
+void TframeListPlayers::levelsChanged()
+{
+    refresh();
+}
+
 void TframeListPlayers::offerComparisons()
 {
-    const ComparisonChoices choices =
-        history ? comparisonChoices(*history, shownMoment()) : ComparisonChoices{{"none"}, {}, 0};
-    comparedMoments = choices.moments;
-    int chosen = choices.preferred;
-    if (pickedMoment && *pickedMoment == 0.0) {
-        chosen = 0;
-    } else if (pickedMoment && pickedWhileShowing == shownMoment()) {
-        const auto found = std::find(comparedMoments.begin(), comparedMoments.end(), *pickedMoment);
-        if (found != comparedMoments.end())
-            chosen = int(found - comparedMoments.begin()) + 1;
-    }
-    offering = true;
-    cbCompared->clear();
+    const ComparisonChoices &choices = squad.comparisonChoices();
+    QStringList labels;
     for (const std::string &label : choices.labels)
-        cbCompared->addItem(QString::fromStdString(label));
-    cbCompared->setCurrentIndex(chosen);
+        labels << QString::fromStdString(label);
+    QStringList offered;
+    for (int i = 0; i < cbCompared->count(); ++i)
+        offered << cbCompared->itemText(i);
+    offering = true;
+    // A pick keeps the items: the box is not refilled inside its own signal.
+    if (labels != offered) {
+        cbCompared->clear();
+        cbCompared->addItems(labels);
+    }
+    cbCompared->setCurrentIndex(squad.chosenComparison());
     offering = false;
-    cbCompared->setEnabled(!comparedMoments.empty());
+    cbCompared->setEnabled(!choices.moments.empty());
     enableDevelopment();
 }
 
 // Enabled while a row is chosen and the history can draw it; the tooltip says what is missing.
 void TframeListPlayers::enableDevelopment()
 {
-    const bool ready = history != nullptr;
+    const bool ready = squad.history() != nullptr;
     const bool chosen = focusedPlayer() != nullptr;
     btnDevelopment->setEnabled(ready && chosen);
     btnDevelopment->setToolTip(
@@ -534,11 +557,11 @@ void TframeListPlayers::enableDevelopment()
 void TframeListPlayers::btnDevelopmentClick()
 {
     const Player *player = focusedPlayer();
-    if (!player || !history)
+    if (!player || !squad.history())
         return;
     if (!frmPlayerChart)
-        frmPlayerChart = new TfrmPlayerChart(this);
-    frmPlayerChart->showPlayer(*history, player->id, toQString(player->name));
+        frmPlayerChart = new TfrmPlayerChart(squad, this);
+    frmPlayerChart->showPlayer(player->id, toQString(player->name));
     frmPlayerChart->exec();
     // Back where it was: the same row, focused.
     lstList->setFocus();
@@ -546,11 +569,6 @@ void TframeListPlayers::btnDevelopmentClick()
 
 void TframeListPlayers::cbComparedChange()
 {
-    const int index = cbCompared->currentIndex();
-    compared = history && index > 0
-                   ? ListComparison(compareSquad(*history, comparedMoments[std::size_t(index - 1)],
-                                                 shownMoment()))
-                   : ListComparison();
     showComparisonLines();
     if (chkChangesOnly->isChecked())
         refresh();
@@ -565,10 +583,11 @@ void TframeListPlayers::chkChangesOnlyClick()
 
 void TframeListPlayers::showComparisonLines()
 {
+    const ListComparison &compared = squad.comparison();
     chkChangesOnly->setEnabled(compared.active());
-    if (!shownTeam)
+    if (!squad.shown())
         lblCompareSummary->clear();
-    else if (comparedMoments.empty()) // also without a history
+    else if (squad.comparisonChoices().moments.empty()) // also without a history
         lblCompareSummary->setText("No earlier download of this team is stored.");
     else
         lblCompareSummary->setText(QString::fromStdString(compared.summaryLine()));
@@ -589,20 +608,17 @@ void TframeListPlayers::colourColumns()
         ownBackground(*lstList->getColumn(own.column, true), own.colour);
 }
 
-void TframeListPlayers::setTeam(Team *shown)
-{
-    shownTeam = shown;
-    players = shown ? &shown->players : nullptr;
-}
-
 void TframeListPlayers::refresh()
 {
     TframeList::refresh();
     static const TPlayers nobody;
     const PlayerListColumns columns(*lstList);
-    const std::int8_t stamina = levelOverride(trkStamina->value());
-    const std::int8_t form = levelOverride(trkForm->value());
+    const std::int8_t stamina = squad.staminaOverride();
+    const std::int8_t form = squad.formOverride();
+    Team *shownTeam = squad.shown();
+    const TPlayers *players = shownTeam ? &shownTeam->players : nullptr;
     const TPlayers *listed = players ? players : &nobody;
+    const ListComparison &compared = squad.comparison();
     TPlayers changedOnly;
     if (players && chkChangesOnly->isChecked() && compared.active()) {
         for (const auto &[id, player] : *players)
@@ -677,16 +693,14 @@ void TframeListPlayers::showFilterState()
 Player *TframeListPlayers::focusedPlayer() const
 {
     const ZIVGridRow *row = lstList->GetFocusedRow();
-    if (!row || !players)
-        return nullptr;
-    const auto found = players->find(row->getLong("id"));
-    return found == players->end() ? nullptr : found->second;
+    return row ? squad.player(std::int32_t(row->getLong("id"))) : nullptr;
 }
 
 void TframeListPlayers::trkStaminaChange(QSlider *sender)
 {
     sender->setToolTip(toQString(levelOverrideHint(sender->value())));
-    refresh();
+    // The squad rates everyone at the new levels; the list and the lineup follow.
+    squad.setLevels(levelOverride(trkStamina->value()), levelOverride(trkForm->value()));
 }
 
 void TframeListPlayers::cbViewChange()

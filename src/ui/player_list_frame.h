@@ -3,12 +3,14 @@
 #include "players/keeper.h"
 #include "players/list_comparison.h"
 #include "players/player_list_view.h"
+#include "players/squad_owner.h"
 #include "players/team.h"
 #include "ui/frame_base.h"
 #include "ui/remembered_value.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,17 +50,21 @@ void writePlayerRow(ZIVGridRow &row, const PlayerListColumns &columns, const Pla
 // The players of one team with their skills, traits, the keeper estimate and a rating for
 // every position and behaviour; the track bars rate everyone at another stamina or form, the
 // view narrows the columns to one position.
-class TframeListPlayers : public TframeList, public RemembersValues
+class TframeListPlayers : public TframeList, public RemembersValues, private SquadView
 {
     Q_OBJECT
 
 public:
-    // The keeper table is read at every refresh and must outlive the frame.
+    // Mirrors `squad`, which must outlive the frame; the keeper table is read at every refresh
+    // and must outlive it too.
+    TframeListPlayers(SquadOwner &squad, const Keeper &keeper, QWidget *parent = nullptr);
+    // A list on its own, with a squad of its own.
     explicit TframeListPlayers(const Keeper &keeper, QWidget *parent = nullptr);
+    ~TframeListPlayers() override;
 
-    // Keeps the team (not owned) and lists its players at the next refresh.
-    void setTeam(Team *shown);
-    Team *team() const { return shownTeam; }
+    // Shows the team (not owned) and lists its players.
+    void setTeam(Team *shown) { squad.show(shown); }
+    Team *team() const { return squad.shown(); }
     // Rebuilds every row from the team's players.
     void refresh();
     // The player of the focused row; null without a focused row or when his id is not in
@@ -75,19 +81,13 @@ public:
 
     // Pops up what the colours of the list mean, below the "?" button.
     void btnLegendClick();
-    // The squad's stored downloads to compare with (not owned; null: none). "none" once picked
-    // stays; a download picked stays while the same download is shown; otherwise the previous
-    // download is chosen.
-    void setHistory(const SquadHistory *history);
-    // While the stored downloads are read: "Compared with" waits and says how far it is.
-    void showHistoryProgress(std::size_t done, std::size_t total);
     // "Compared with" changed: the marks, the lines below and, under "changes only", the rows.
     void cbComparedChange();
     void chkChangesOnlyClick();
     // Opens the focused player's development chart; nothing without a player or a history
     // (the button is disabled then and says why).
     void btnDevelopmentClick();
-    const ListComparison &comparison() const { return compared; }
+    const ListComparison &comparison() const { return squad.comparison(); }
 
     // Takes every filter off the list.
     void btnClearFiltersClick();
@@ -123,6 +123,13 @@ public:
     std::vector<RememberedValue> rememberedValues() override;
 
 private:
+    // With `external` null, the list makes a squad of its own.
+    TframeListPlayers(SquadOwner *external, const Keeper &keeper, QWidget *parent);
+    void teamShown() override;
+    void levelsChanged() override;
+    void historyReading(std::size_t done, std::size_t total) override;
+    void comparisonChanged() override;
+
     void buildSettings();
     void buildLegend();
     void buildFilterState();
@@ -130,25 +137,16 @@ private:
     void offerComparisons();
     void showComparisonLines();
     void enableDevelopment();
-    // The moment of the download the list shows; 0 without a team.
-    TDateTime shownMoment() const;
     void colourColumns();
     void fitWidthsToSquad();
     void freezeUpToName();
     void showViewColumns();
 
+    std::unique_ptr<SquadOwner> ownSquad; // for a list on its own
+    SquadOwner &squad;
     const Keeper &keeperTable;
-    Team *shownTeam = nullptr;
-    TPlayers *players = nullptr;
     // The team whose names the widths were fitted to; a refresh fits them to another's.
     std::optional<std::int32_t> widthsFittedFor;
-    const SquadHistory *history = nullptr;
-    std::vector<TDateTime> comparedMoments; // of cbCompared's items after "none"
-    // What the user picked in "Compared with": 0 for "none"; unset until he picks. And the
-    // download shown then.
-    std::optional<TDateTime> pickedMoment;
-    TDateTime pickedWhileShowing = 0;
-    ListComparison compared;
-    bool offering = false;       // filling cbCompared, whose changes are not the user's
-    bool readingHistory = false; // between the first progress and setHistory
+    bool offering = false;        // filling cbCompared, whose changes are not the user's
+    bool showingProgress = false; // cbCompared says how far the reading is
 };

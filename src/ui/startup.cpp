@@ -1,5 +1,6 @@
 #include "ui/startup.h"
 
+#include "players/squad_owner.h"
 #include "qt_text/qt_text.h"
 #include "service/session.h"
 #include "service/team_download.h"
@@ -21,6 +22,8 @@
 #include <QAction>
 
 #include <cstdio> // also defines __GLIBC__ where glibc is the C library
+#include <memory>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -77,10 +80,11 @@ void createGlobalInstances(Troot *session, const QString &documentsFolder,
     const bool finished = recoverDocumentFolder(documentsFolder, programStarted);
     // The user's team from the last download, so the Players page needs no connection.
     kstring startWarning;
-    takeInNewestPlayersDocument(*root, documentsFolder, &startWarning);
+    auto squad = std::make_unique<SquadOwner>();
+    takeInNewestPlayersDocument(*root, *squad, documentsFolder, &startWarning);
     if (finished && startWarning.empty())
         startWarning = "An interrupted download was completed";
-    frmMain = new TfrmMain(*root, documentsFolder);
+    frmMain = new TfrmMain(*root, std::move(squad), documentsFolder);
     // The dialogs belong to the main window, so they go with it at the end.
     frmLogin = new TfrmLogin(frmMain);
     frmSelectMatches = new TfrmSelectMatches(*root, frmMain);

@@ -608,7 +608,8 @@ TEST_F(PlayersPage, ADownloadAWeekLaterShowsExactlyTheSimulatorsChanges)
     EXPECT_EQ(grid.verticalScrollBar()->value(), topRow);
 
     // The first download's file goes and a broken one comes behind the program's back: a third
-    // download offers only the second, says that one file could not be read and leaves it.
+    // download adds its own document to what was read, without reading the folder again; read
+    // anew, the folder offers only the second, says that one file could not be read and leaves it.
     QDir xml(folder());
     const QStringList stored = xml.entryList({"players_*.xml"}, QDir::Files, QDir::Name);
     ASSERT_EQ(stored.size(), 2);
@@ -616,6 +617,9 @@ TEST_F(PlayersPage, ADownloadAWeekLaterShowsExactlyTheSimulatorsChanges)
     writeFile("players_123456_2001-01-01 00-00-00.xml", "<StrikoraData><Team>");
     sim.advance(60);
     frmMain->mnuDownloadData->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.cbCompared->isEnabled(); }, 5000));
+    ASSERT_EQ(list.cbCompared->count(), 3);
+    frmMain->readStoredHistory();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.cbCompared->isEnabled(); }, 5000));
     ASSERT_EQ(list.cbCompared->count(), 2);
     EXPECT_EQ(list.cbCompared->itemText(1).toStdString(),

@@ -1,4 +1,5 @@
 #include "Engine/errors.h"
+#include "players/squad_owner.h"
 #include "service/service_paths.h"
 #include "service/session.h"
 #include "service/team_download.h"
@@ -46,6 +47,7 @@ protected:
     QTemporaryDir parent;
     Ui ui;
     std::unique_ptr<Troot> session;
+    SquadOwner teams;
 };
 
 TEST_F(ServiceE2eTest, LogsInFirstAndKeepsTheServiceCookie)
@@ -121,9 +123,9 @@ TEST_F(ServiceE2eTest, AHungServiceEndsAsConnectionFailedAndAFloodingOneNamesThe
 TEST_F(ServiceE2eTest, DownloadsTheFourDocumentsIntoDatedFiles)
 {
     ui.answers = {Ui::login("demo", "demo")};
-    downloadTeamData(*session, folder());
+    downloadTeamData(*session, teams, folder());
     server.advance(10);
-    downloadTeamData(*session, folder());
+    downloadTeamData(*session, teams, folder());
 
     EXPECT_EQ(ui.downloadErrors, 0);
     const QStringList written = files();
@@ -144,7 +146,7 @@ TEST_F(ServiceE2eTest, EmptyTeamDetailsGiveThreeFiles)
 {
     server.setTeamDetailsEmpty(true);
     ui.answers = {Ui::login("demo", "demo")};
-    downloadTeamData(*session, folder());
+    downloadTeamData(*session, teams, folder());
     EXPECT_EQ(ui.downloadErrors, 0);
     EXPECT_EQ(files().size(), 3);
     EXPECT_TRUE(files().filter("teamDetails").isEmpty());
@@ -158,7 +160,7 @@ TEST_F(ServiceE2eTest, AnErrorAtThePlayersLeavesNoFileOfThatDownload)
         if (response.find("club.xml") != std::string::npos)
             server.setFault(sim::RouteGroup::TeamDocuments, sim::FaultKind::TruncatedXml, 1);
     };
-    downloadTeamData(*session, folder());
+    downloadTeamData(*session, teams, folder());
     EXPECT_EQ(ui.downloadErrors, 1);
     EXPECT_EQ(files(), QStringList());
 }

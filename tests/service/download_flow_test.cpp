@@ -1,3 +1,4 @@
+#include "players/squad_owner.h"
 #include "service/session.h"
 #include "service/team_download.h"
 #include "support/scripted_session_ui.h"
@@ -61,6 +62,7 @@ protected:
     FakeGameService service;
     Ui ui;
     Troot session{service.mainUrl(), service.mainUrl() + "/init.xml"};
+    SquadOwner teams;
 };
 
 const QStringList allKinds{"club", "leagueDetails", "players", "teamDetails"};
@@ -68,7 +70,7 @@ const QStringList allKinds{"club", "leagueDetails", "players", "teamDetails"};
 TEST_F(DownloadTest, WritesTheFourDocumentsWithCrLfLines)
 {
     ui.answers = {Ui::login("demo", "demo")};
-    downloadTeamData(session, folder());
+    downloadTeamData(session, teams, folder());
 
     EXPECT_EQ(ui.downloadErrors, 0);
     EXPECT_EQ(files(), named("2005-03-01 12-34-56", allKinds));
@@ -84,7 +86,7 @@ TEST_F(DownloadTest, EmptyTeamDetailsAreLeftOutSilently)
 {
     service.answerWith("teamDetails.asp", "");
     ui.answers = {Ui::login("demo", "demo")};
-    downloadTeamData(session, folder());
+    downloadTeamData(session, teams, folder());
 
     EXPECT_EQ(ui.downloadErrors, 0);
     EXPECT_EQ(files(), named("2005-03-01 12-34-56", {"club", "leagueDetails", "players"}));
@@ -95,12 +97,12 @@ TEST_F(DownloadTest, EmptyTeamDetailsAreLeftOutSilently)
 TEST_F(DownloadTest, ADocumentThatFailsLeavesNothingOfThatDownload)
 {
     ui.answers = {Ui::login("demo", "demo")};
-    ASSERT_TRUE(downloadTeamData(session, folder()));
+    ASSERT_TRUE(downloadTeamData(session, teams, folder()));
     const std::string earlier = files();
     service.fetchedDate = "2005-03-01 12:39:56";
     for (const char *page : {"leagueDetails.asp", "teamDetails.asp", "players.asp"}) {
         service.answerWith(page, "<StrikoraData><FileName>players");
-        EXPECT_FALSE(downloadTeamData(session, folder())) << page;
+        EXPECT_FALSE(downloadTeamData(session, teams, folder())) << page;
         EXPECT_EQ(files(), earlier) << page;
     }
     EXPECT_EQ(ui.downloadErrors, 3);
@@ -131,7 +133,7 @@ TEST_F(DownloadTest, UnreadableValuesAreStoredAndNamedOnce)
     for (const auto &c : cases) {
         service.answerWith("players.asp", withPlayer(c.fields));
         kstring warning = "unset";
-        EXPECT_TRUE(downloadTeamData(session, folder(), &warning));
+        EXPECT_TRUE(downloadTeamData(session, teams, folder(), &warning));
         EXPECT_EQ(std::string(warning), c.warning);
         ASSERT_EQ(session.currentTeam()->players.size(), 1u);
     }
@@ -141,9 +143,9 @@ TEST_F(DownloadTest, UnreadableValuesAreStoredAndNamedOnce)
 TEST_F(DownloadTest, TwoMomentsLeaveEightFiles)
 {
     ui.answers = {Ui::login("demo", "demo")};
-    downloadTeamData(session, folder());
+    downloadTeamData(session, teams, folder());
     service.fetchedDate = "2005-03-01 12:39:56";
-    downloadTeamData(session, folder());
+    downloadTeamData(session, teams, folder());
 
     EXPECT_EQ(ui.downloadErrors, 0);
     EXPECT_EQ(files(), named("2005-03-01 12-34-56", allKinds, "2005-03-01 12-39-56"));
@@ -151,7 +153,7 @@ TEST_F(DownloadTest, TwoMomentsLeaveEightFiles)
 
 TEST_F(DownloadTest, ACancelledLoginEndsSilently)
 {
-    downloadTeamData(session, folder());
+    downloadTeamData(session, teams, folder());
     EXPECT_EQ(ui.downloadErrors, 0);
     EXPECT_EQ(files(), "");
     EXPECT_TRUE(service.server.requests.isEmpty());
@@ -160,7 +162,7 @@ TEST_F(DownloadTest, ACancelledLoginEndsSilently)
 TEST_F(DownloadTest, ARefusedLoginIsSaidAndCancellingItEndsTheDownloadSilently)
 {
     ui.answers = {Ui::login("demo", "wrong")};
-    downloadTeamData(session, folder());
+    downloadTeamData(session, teams, folder());
     EXPECT_EQ(ui.refusals.size(), 1u);
     EXPECT_EQ(ui.downloadErrors, 0);
     EXPECT_EQ(files(), "");
@@ -199,7 +201,7 @@ TEST_F(DownloadTest, RefusesADocumentOfAnotherKindAndKeepsHiddenNamesShort)
         other.setUi(&ui);
         ui.answers = {Ui::login("demo", "demo")};
         const int errors = ui.downloadErrors;
-        EXPECT_EQ(downloadTeamData(other, folder()), *c.says == '\0')
+        EXPECT_EQ(downloadTeamData(other, teams, folder()), *c.says == '\0')
             << c.page << (ui.reasons.empty() ? "" : ui.reasons.back());
         if (*c.says != '\0') {
             ASSERT_EQ(ui.downloadErrors, errors + 1);
@@ -280,7 +282,7 @@ TEST_P(StoreFaultTest, FailsTheDownloadAndKeepsTheEarlierDocuments)
             GTEST_SKIP() << "cannot mount a small filesystem here: " << disk->whyNot;
     }
     ui.answers = {Ui::login("demo", "demo")};
-    ASSERT_TRUE(downloadTeamData(session, folder()));
+    ASSERT_TRUE(downloadTeamData(session, teams, folder()));
     if (disk) {
         // Fills the disk, then frees two pages: the club document fits, the players one not.
         QFile filler(QDir(folder()).filePath("filler"));
@@ -310,7 +312,7 @@ TEST_P(StoreFaultTest, FailsTheDownloadAndKeepsTheEarlierDocuments)
                                                               : guard.saved.rename(from, to);
         };
 
-    EXPECT_FALSE(downloadTeamData(session, folder()));
+    EXPECT_FALSE(downloadTeamData(session, teams, folder()));
 
     ASSERT_EQ(ui.downloadErrors, 1);
     const std::string reason = ui.reasons.back();

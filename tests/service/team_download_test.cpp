@@ -1,4 +1,5 @@
 #include "Engine/errors.h"
+#include "players/squad_owner.h"
 #include "service/session.h"
 #include "service/team_download.h"
 #include "service/team_store.h"
@@ -51,6 +52,7 @@ protected:
     QTemporaryDir parent;
     QString folder;
     Troot session;
+    SquadOwner teams;
 };
 
 struct NameCase
@@ -251,7 +253,8 @@ TEST_F(DocumentStoreTest, ANewerDocumentThatCannotBeReadIsNamed)
                 file.write(content.data(), qint64(content.size()));
         }
         kstring warning = "unset";
-        EXPECT_EQ(takeInNewestPlayersDocument(session, folder, &warning) != nullptr, c.shown);
+        EXPECT_EQ(takeInNewestPlayersDocument(session, teams, folder, &warning) != nullptr,
+                  c.shown);
         EXPECT_EQ(warning.rfind(c.warningStart, 0), 0u) << warning;
         EXPECT_TRUE(std::string(warning).ends_with(c.warningEnd)) << warning;
     }
