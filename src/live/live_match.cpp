@@ -212,12 +212,13 @@ bool LiveMatch::merge(pugi::xml_node match)
     const int homeTeam = Home.TeamID;
     mergeHeader(match);
     const std::size_t before = Events.size();
-    std::vector<Event *> received;
+    std::vector<Event *> toName;
     std::exception_ptr failure;
     try {
         for (pugi::xml_node element : match.child("EventList").children())
             if (isElement(element))
-                received.push_back(&mergeEvent(element));
+                if (Event *changed = mergeEvent(element))
+                    toName.push_back(changed);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -235,7 +236,7 @@ bool LiveMatch::merge(pugi::xml_node match)
         for (auto &[index, event] : Events)
             take(event);
     else
-        for (Event *event : received)
+        for (Event *event : toName)
             take(*event);
     countEvents();
     if (failure)
@@ -256,12 +257,18 @@ void LiveMatch::mergeHeader(pugi::xml_node match)
         Status = elementText(status);
 }
 
-Event &LiveMatch::mergeEvent(pugi::xml_node element)
+Event *LiveMatch::mergeEvent(pugi::xml_node element)
 {
     Event received = readEvent(element);
-    Event &stored = Events[received.Index];
+    const auto [at, isNew] = Events.try_emplace(received.Index);
+    Event &stored = at->second;
+    // What the names and sides are taken from; an answer mostly repeats it unchanged.
+    const bool same = !isNew && stored.EventText == received.EventText &&
+                      stored.EventKey == received.EventKey &&
+                      stored.SubjectPlayerID == received.SubjectPlayerID &&
+                      stored.SubjectTeamID == received.SubjectTeamID;
     overwriteReceived(stored, std::move(received));
-    return stored;
+    return same ? nullptr : &stored;
 }
 
 std::pair<bool, bool> LiveMatch::sidesOf(const Event &event) const

@@ -121,7 +121,9 @@ public:
 
 private:
     void mergeHeader(pugi::xml_node match);
-    Event &mergeEvent(pugi::xml_node element);
+    // The stored event, or null when it was stored before and what its names and sides are
+    // taken from is unchanged.
+    Event *mergeEvent(pugi::xml_node element);
     // The side flags a player link of the event gives: subject's, object's.
     std::pair<bool, bool> sidesOf(const Event &event) const;
 };
