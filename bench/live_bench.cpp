@@ -1,5 +1,6 @@
 // One live response of 50 followed matches with 300 events each: the bare pugixml parse as the
-// baseline, then the whole processing a refresh does (parse, merge, render every event, count).
+// baseline, then the whole processing a refresh does (parse, merge with its naming and counting,
+// render every event).
 #include "bench_regime.h"
 #include "live/live_match.h"
 #include "live_response.h"
@@ -51,7 +52,6 @@ void BM_WholeProcessing(benchmark::State &state)
             match.merge(element);
             for (auto &[index, event] : match.Events)
                 match.renderEvent(event, sink);
-            match.countEvents();
         }
         benchmark::DoNotOptimize(matches.data());
     }
@@ -73,7 +73,6 @@ void BM_RepeatedRefresh(benchmark::State &state)
             match.merge(element);
             for (auto &[index, event] : match.Events)
                 match.renderEvent(event, sink);
-            match.countEvents();
         }
     }
     benchmark::DoNotOptimize(sink.bytes);

@@ -71,11 +71,11 @@ void toolkitFree(benchmark::State &state, const std::string &text, bool freshPag
 // The frame after the first poll: every page exists.
 std::unique_ptr<TframeLive> framePolledOnce(Troot &session)
 {
-    auto frame = std::make_unique<TframeLive>(session);
+    auto frame =
+        std::make_unique<TframeLive>(session, std::make_unique<SessionLiveService>(session));
     frame->resize(790, 430);
     frame->show();
-    frame->follower.lastResponse = fullResponse();
-    frame->follower.processResponse();
+    frame->follower.processResponse(fullResponse());
     return frame;
 }
 
@@ -93,8 +93,7 @@ void window(benchmark::State &state, const std::string &text, bool freshPages)
                 frame = framePolledOnce(session);
                 state.ResumeTiming();
             }
-            frame->follower.lastResponse = text;
-            frame->follower.processResponse();
+            frame->follower.processResponse(text);
         }
     }
     root = nullptr;

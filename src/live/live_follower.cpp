@@ -107,7 +107,7 @@ void LiveFollower::showPage(MatchPageModel &page)
 
 void LiveFollower::fetchAndProcess(LiveService::Request request, int matchId)
 {
-    lastResponse = service.fetch(request, matchId, polling);
+    const kstring response = service.fetch(request, matchId, polling);
     // A login since the matches were added (in this fetch, or for another window's request)
     // opened a new session, which follows nothing.
     if (service.sessionsOpened() != followingSession) {
@@ -115,14 +115,14 @@ void LiveFollower::fetchAndProcess(LiveService::Request request, int matchId)
         markAllForAddingAgain();
     }
     try {
-        processResponse();
+        processResponse(response);
     } catch (...) {
         // The service counts the events of an unreadable answer as sent.
-        if (!lastResponse.empty())
+        if (!response.empty())
             markAllForAddingAgain();
         throw;
     }
-    if (request == LiveService::Request::addMatch && !lastResponse.empty()) {
+    if (request == LiveService::Request::addMatch && !response.empty()) {
         addedAgain(matchId);
         endIfStillWaiting(matchId);
     }
@@ -146,24 +146,24 @@ void LiveFollower::addAgainWhatTheServiceLost()
     addingAgain = false;
 }
 
-void LiveFollower::loadResponse()
+void LiveFollower::loadResponse(const kstring &response)
 {
     xml.reset();
-    const pugi::xml_parse_result parsed = xml.load_buffer(lastResponse.data(), lastResponse.size());
+    const pugi::xml_parse_result parsed = xml.load_buffer(response.data(), response.size());
     if (parsed)
         return;
     xml.reset();
     throw EXmlError("The live response of the service is not well-formed XML: " +
                     std::string(parsed.description()) + " at character " +
-                    std::to_string(parsed.offset) + " of " + std::to_string(lastResponse.size()));
+                    std::to_string(parsed.offset) + " of " + std::to_string(response.size()));
 }
 
-void LiveFollower::processResponse()
+void LiveFollower::processResponse(const kstring &response)
 {
-    if (lastResponse.empty())
+    if (response.empty())
         return;
-    loadResponse();
-    service.log(lastResponse);
+    loadResponse(response);
+    service.log(response);
     // A match that cannot be taken in fails alone; the view still shows what the rest brought.
     std::exception_ptr failure;
     view.takenIn(takeIn(xml.document_element(), failure));

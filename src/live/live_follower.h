@@ -69,12 +69,10 @@ public:
     // Marks every page as without an answer since `time` ("14:02"); empty: answered again.
     void setNoAnswerSince(const kstring &time);
 
-    // Takes `lastResponse` in: every match it lists merges into its page, a new one gets one.
-    // Text that is not well-formed XML raises EXmlError with the parser's reason and place.
-    void processResponse();
-
-    kstring lastResponse;
-    pugi::xml_document xml;
+    // Takes an answer of the service in: every match it lists merges into its page, a new one
+    // gets one. An empty answer changes nothing. Text that is not well-formed XML raises
+    // EXmlError with the parser's reason and place.
+    void processResponse(const kstring &response);
 
 protected:
     MatchPageModel &createPage(int matchId) override;
@@ -85,10 +83,12 @@ private:
     void addAgainWhatTheServiceLost();
     void endIfStillWaiting(int matchId);
     std::unique_ptr<MatchPageModel> takePage(int matchId);
-    void loadResponse();
+    void loadResponse(const kstring &response);
 
     LiveService &service;
     LiveFollowerView &view;
+    // The answer taken in last, read into this document of its own.
+    pugi::xml_document xml;
     std::map<int, std::unique_ptr<MatchPageModel>> owned;
     // The session of the service that the followed matches were added in.
     int followingSession = 0;

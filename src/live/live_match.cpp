@@ -5,9 +5,11 @@
 #include "live/c_chars.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -84,7 +86,7 @@ Event readEvent(pugi::xml_node element)
     return event;
 }
 
-// A later merge replaces what the service sends and keeps what rendering worked out.
+// A later merge replaces what the service sends; the names and side flags are taken anew.
 void overwriteReceived(Event &stored, Event &&received)
 {
     stored.Index = received.Index;
@@ -168,6 +170,33 @@ void appendPlain(StyledTextSink &sink, string_view text)
         sink.appendPlain(text);
 }
 
+// Walks an event's text as it is shown: `plain(text)` for what lies between links (possibly
+// empty), `link(element)` for each link.
+template <typename Plain, typename Link>
+void walkText(const kstring &eventText, Plain &&plain, Link &&link)
+{
+    const kstring text = withBlanksForTokens(eventText);
+    const string_view view(text);
+    std::size_t start = 0;
+    for (std::size_t open; (open = findTag(view, "<a href", "<A HREF", start)) != npos;) {
+        plain(view.substr(start, open - start));
+        const std::size_t close = findTag(view, "</a", "</A", open);
+        // An unclosed link runs to the end of the text, which ends the scan.
+        const std::size_t end = close == npos ? view.size() : std::min(close + 4, view.size());
+        link(view.substr(open, end - open));
+        start = end;
+    }
+    plain(view.substr(start));
+}
+
+// The player a link names; none for a link to the rules or one without a readable number.
+std::optional<int> linkedPlayer(string_view link)
+{
+    if (link.find("gameRules.asp") != npos)
+        return std::nullopt;
+    return playerNumber(link);
+}
+
 // The goal count is the service's: any int. The sum stops at the ends of the range.
 int saturatingSum(int a, int b)
 {
@@ -178,23 +207,40 @@ int saturatingSum(int a, int b)
 
 } // namespace
 
-Colour sideColour(bool home)
-{
-    return home ? homeColour : awayColour;
-}
-
-Colour sideTint(bool home)
-{
-    return home ? Colour{220, 220, 255} : Colour{255, 220, 220};
-}
-
 bool LiveMatch::merge(pugi::xml_node match)
 {
+    const int homeTeam = Home.TeamID;
     mergeHeader(match);
     const std::size_t before = Events.size();
-    for (pugi::xml_node element : match.child("EventList").children())
-        if (isElement(element))
-            mergeEvent(element);
+    std::vector<Event *> toName;
+    std::exception_ptr failure;
+    try {
+        for (pugi::xml_node element : match.child("EventList").children())
+            if (isElement(element))
+                if (Event *changed = mergeEvent(element))
+                    toName.push_back(changed);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Every event stored is named and counted, also when a later one was faulty; a faulty
+    // player link fails alone.
+    const auto take = [&](Event &event) {
+        try {
+            takePlayers(event);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    if (Home.TeamID != homeTeam)
+        for (auto &[index, event] : Events)
+            take(event);
+    else
+        for (Event *event : toName)
+            take(*event);
+    countEvents();
+    if (failure)
+        std::rethrow_exception(failure);
     return Events.size() > before;
 }
 
@@ -211,51 +257,66 @@ void LiveMatch::mergeHeader(pugi::xml_node match)
         Status = elementText(status);
 }
 
-void LiveMatch::mergeEvent(pugi::xml_node element)
+Event *LiveMatch::mergeEvent(pugi::xml_node element)
 {
     Event received = readEvent(element);
-    overwriteReceived(Events[received.Index], std::move(received));
+    const auto [at, isNew] = Events.try_emplace(received.Index);
+    Event &stored = at->second;
+    // What the names and sides are taken from; an answer mostly repeats it unchanged.
+    const bool same = !isNew && stored.EventText == received.EventText &&
+                      stored.EventKey == received.EventKey &&
+                      stored.SubjectPlayerID == received.SubjectPlayerID &&
+                      stored.SubjectTeamID == received.SubjectTeamID;
+    overwriteReceived(stored, std::move(received));
+    return same ? nullptr : &stored;
 }
 
-void LiveMatch::renderEvent(Event &event, StyledTextSink &sink) const
+std::pair<bool, bool> LiveMatch::sidesOf(const Event &event) const
+{
+    const bool subjectIsHome = event.SubjectTeamID == Home.TeamID;
+    return {subjectIsHome, event.objectIsTeammate() ? subjectIsHome : !subjectIsHome};
+}
+
+void LiveMatch::takePlayers(Event &event) const
 {
     // The names reflect the text as it is now, even when a merge replaced it.
     event.SubjectPlayerName.clear();
     event.ObjectPlayerName.clear();
+    walkText(
+        event.EventText, [](string_view) {},
+        [&](string_view link) {
+            const std::optional<int> player = linkedPlayer(link);
+            if (!player)
+                return;
+            std::tie(event.SubjectIsHome, event.ObjectIsHome) = sidesOf(event);
+            kstring &name =
+                *player == event.SubjectPlayerID ? event.SubjectPlayerName : event.ObjectPlayerName;
+            collapseBlanks(anchorText(link), name);
+        });
+}
+
+void LiveMatch::renderEvent(const Event &event, StyledTextSink &sink) const
+{
     std::string minute = "(";
     minute.append(std::to_string(event.Minute)).append(")   ");
     sink.appendPlain(minute);
-
-    const kstring text = withBlanksForTokens(event.EventText);
-    const string_view view(text);
-    std::size_t start = 0;
-    for (std::size_t open; (open = findTag(view, "<a href", "<A HREF", start)) != npos;) {
-        appendPlain(sink, view.substr(start, open - start));
-        const std::size_t close = findTag(view, "</a", "</A", open);
-        // An unclosed link runs to the end of the text, which ends the scan.
-        const std::size_t end = close == npos ? view.size() : std::min(close + 4, view.size());
-        renderLink(event, view.substr(open, end - open), sink);
-        start = end;
-    }
-    appendPlain(sink, view.substr(start));
+    const auto [subjectIsHome, objectIsHome] = sidesOf(event);
+    kstring name;
+    walkText(
+        event.EventText, [&](string_view text) { appendPlain(sink, text); },
+        [&](string_view link) {
+            const std::optional<int> player = linkedPlayer(link);
+            if (!player) {
+                appendPlain(sink, anchorText(link));
+                return;
+            }
+            collapseBlanks(anchorText(link), name);
+            if (!name.empty())
+                sink.appendPlayer(
+                    name,
+                    sideColour(*player == event.SubjectPlayerID ? subjectIsHome : objectIsHome));
+        });
     sink.endLine();
-}
-
-void LiveMatch::renderLink(Event &event, string_view link, StyledTextSink &sink) const
-{
-    const bool rulesLink = link.find("gameRules.asp") != npos;
-    const std::optional<int> player = rulesLink ? std::nullopt : playerNumber(link);
-    if (!player) {
-        appendPlain(sink, anchorText(link));
-        return;
-    }
-    event.SubjectIsHome = event.SubjectTeamID == Home.TeamID;
-    event.ObjectIsHome = event.objectIsTeammate() ? event.SubjectIsHome : !event.SubjectIsHome;
-    const bool isSubject = *player == event.SubjectPlayerID;
-    kstring &name = isSubject ? event.SubjectPlayerName : event.ObjectPlayerName;
-    collapseBlanks(anchorText(link), name);
-    if (!name.empty())
-        sink.appendPlayer(name, sideColour(isSubject ? event.SubjectIsHome : event.ObjectIsHome));
 }
 
 void LiveMatch::countEvents()

@@ -1,29 +1,14 @@
 #pragma once
 
 #include "Engine/kstring.h"
+#include "live/side_colours.h"
 
 #include <pugixml.hpp>
 
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
-
-// A colour by its red, green and blue components (0..255).
-struct Colour
-{
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-
-    friend bool operator==(const Colour &, const Colour &) = default;
-};
-
-// Player names in text and grids: home blue, away red.
-inline constexpr Colour homeColour{0, 0, 255};
-inline constexpr Colour awayColour{255, 0, 0};
-Colour sideColour(bool home);
-// The light backgrounds of a side's rows and columns in the live lists.
-Colour sideTint(bool home);
 
 // Receives one event's commentary as styled runs; the windows write it into a rich-text box.
 // Runs are never empty.
@@ -40,7 +25,7 @@ public:
 };
 
 // One event of a match. Fields 1 to 7 come from the service; the names and side flags are
-// worked out while the event's text is rendered.
+// worked out from the text when the event is merged (`LiveMatch::takePlayers`).
 struct Event
 {
     int Index = 0;
@@ -70,7 +55,7 @@ struct Event
     static bool isYellowCardKey(int key);
     static bool isRedCardKey(int key);
     static bool isTeammateKey(int key);
-    // Whether the last rendering met a player link: such events are listed with their players.
+    // Whether the text names a player: such events are listed with their players.
     bool namesPlayer() const;
 };
 
@@ -95,19 +80,25 @@ public:
     LiveTeam Home;
     LiveTeam Away;
     std::map<int, Event> Events;
-    // The service's word for the match's state where its answer has a `Status` ("UPCOMING",
-    // "ONGOING", "FINISHED"); empty while it never sent one.
+    // The service's word for the match's state where its answer has a `Status` (read by
+    // `matchStateOf`); empty while it never sent one.
     kstring Status;
 
-    // Takes one match element in; returns whether the number of events grew. A field that is
-    // no integer raises EConvertError; the header and every event are stored whole or not at
-    // all, and what was stored before the faulty part stays.
+    // Takes one match element in; returns whether the number of events grew. Every event it
+    // stores gets its player names and side flags (every event when the home side changed), and
+    // both sides are counted again. A field that is no integer raises EConvertError; the header
+    // and every event are stored whole or not at all, and what was stored before the faulty
+    // part stays, named and counted.
     bool merge(pugi::xml_node match);
 
-    // Writes the event as one line; sets its player names and side flags on the way.
-    void renderEvent(Event &event, StyledTextSink &sink) const;
+    // Sets the event's player names from its text as it is now, and its side flags when the
+    // text links a player (else they stay as they were). A player number that is no integer
+    // raises EConvertError.
+    void takePlayers(Event &event) const;
+    // Writes the event as one line, each player in the colour of its side; changes nothing.
+    void renderEvent(const Event &event, StyledTextSink &sink) const;
 
-    // Recounts both sides from the side flags of the last rendering.
+    // Recounts both sides from the events' side flags.
     void countEvents();
     // The three steps of countEvents, for callers that count while they walk the events.
     void resetCounters();
@@ -130,6 +121,9 @@ public:
 
 private:
     void mergeHeader(pugi::xml_node match);
-    void mergeEvent(pugi::xml_node element);
-    void renderLink(Event &event, std::string_view link, StyledTextSink &sink) const;
+    // The stored event, or null when it was stored before and what its names and sides are
+    // taken from is unchanged.
+    Event *mergeEvent(pugi::xml_node element);
+    // The side flags a player link of the event gives: subject's, object's.
+    std::pair<bool, bool> sidesOf(const Event &event) const;
 };

@@ -158,21 +158,16 @@ MatchPageModel::Refresh MatchPageModel::refresh(StyledTextSink &commentary)
     Refresh result;
     result.keptEvents = unchangedEvents;
     unchangedEvents = 0; // until this refresh is complete
-    match.resetCounters();
-    for (auto &[index, event] : match.Events)
-        match.renderEvent(event, commentary);
-    // Only now are the names and side flags of every event those of its current text.
     std::size_t at = 0;
     for (const auto &[index, event] : match.Events) {
+        match.renderEvent(event, commentary);
         if (event.namesPlayer()) {
             result.listed.push_back(&event);
             if (at < result.keptEvents)
                 ++result.keptListed;
         }
-        match.countEvent(event);
         ++at;
     }
-    match.deriveAttempts();
     unchangedEvents = match.Events.size();
     return result;
 }
@@ -210,13 +205,7 @@ bool needsGoalAlert(const MatchIntake &intake, bool mainWindowActive)
 
 MatchState matchState(const LiveMatch &match)
 {
-    if (match.Status == "ONGOING")
-        return MatchState::running;
-    if (match.Status == "FINISHED")
-        return MatchState::finished;
-    if (match.Status == "UPCOMING")
-        return MatchState::upcoming;
-    return MatchState::unknown;
+    return matchStateOf(match.Status);
 }
 
 kstring matchStateText(const LiveMatch &match)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/kstring.h"
+#include "Engine/match_state.h"
 #include "live/live_match.h"
 
 #include <pugixml.hpp>
@@ -87,9 +88,8 @@ public:
     // The page (or its tab) became active.
     void entered() { highlighted = false; }
 
-    // One refresh in its fixed order: every event rendered into `commentary` (which works out the
-    // names and side flags the list reads), then every event counted on its side, then the
-    // attempts derived.
+    // Writes every event into `commentary` and lists those naming a player. The names, side
+    // flags and counters are the merge's: drawing changes none of them.
     struct Refresh
     {
         // The events to list, ascending by index: those naming a player.
@@ -121,7 +121,6 @@ struct MatchIntake
 };
 
 // A match's state as the service's `Status` says it; unknown without one.
-enum class MatchState { unknown, upcoming, running, finished };
 MatchState matchState(const LiveMatch &match);
 // What a page shows beside the score: the minute of the newest event ("67'") and the state
 // ("67' live", "90' full time", "not started"); the minute alone without a `Status`.

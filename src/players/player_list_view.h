@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/colour.h"
 #include "players/keeper.h"
 #include "players/player.h"
 #include "players/weights.h"
@@ -15,13 +16,8 @@
 // What the player list decides about its cells, rows and columns, as plain values; the frame
 // turns them into the grid's fonts, brushes and column visibilities.
 
-// A colour by its red, green and blue components.
-struct ListColour
-{
-    std::uint8_t red, green, blue;
-
-    bool operator==(const ListColour &) const = default;
-};
+// The list's colours are the colours every toolkit-free rule names.
+using ListColour = Colour;
 
 inline constexpr ListColour listYellow{255, 255, 0};
 inline constexpr ListColour listGreen{0, 128, 0};

@@ -2,16 +2,13 @@
 
 #include "Engine/convert.h"
 #include "Engine/errors.h"
+#include "Engine/match_state.h"
 #include "service/service_paths.h"
 #include "service/session.h"
 
 #include <string>
 
 namespace {
-
-const char *const upcoming = "UPCOMING";
-const char *const ongoing = "ONGOING";
-const char *const finished = "FINISHED";
 
 kstring childText(const pugi::xml_node &node, const char *name)
 {
@@ -55,18 +52,21 @@ void pickMatches(const pugi::xml_document &matchList, MatchPick pick, TSearchMat
     for (const pugi::xml_node &child : list.children()) {
         if (std::string_view(child.name()) == "Match") {
             const TSearchMatch current = readMatch(child);
-            const bool comingOrRunning = current.status == upcoming || current.status == ongoing;
+            const MatchState state = matchStateOf(current.status);
+            const bool comingOrRunning =
+                state == MatchState::upcoming || state == MatchState::running;
+            const bool afterFinished = matchStateOf(previous.status) == MatchState::finished;
             switch (pick) {
             case MatchPick::Recent:
                 add(current, found);
                 break;
             case MatchPick::Last:
-                if (i > 0 && comingOrRunning && previous.status == finished)
+                if (i > 0 && comingOrRunning && afterFinished)
                     add(previous, found);
                 break;
             case MatchPick::Next:
-                if (current.status == ongoing ||
-                    (current.status == upcoming && (i == 0 || previous.status == finished)))
+                if (state == MatchState::running ||
+                    (state == MatchState::upcoming && (i == 0 || afterFinished)))
                     add(current, found);
                 break;
             }
@@ -94,12 +94,28 @@ const TSearchMatch *matchToFollow(const TSearchMatches &next)
 {
     const TSearchMatch *coming = nullptr;
     for (const auto &[id, match] : next) {
-        if (match.status == "ONGOING")
+        const MatchState state = matchStateOf(match.status);
+        if (state == MatchState::running)
             return &match;
-        if (match.status == "UPCOMING" && (!coming || match.date < coming->date))
+        if (state == MatchState::upcoming && (!coming || match.date < coming->date))
             coming = &match;
     }
     return coming;
+}
+
+int matchListGroup(const TSearchMatch &match)
+{
+    switch (matchStateOf(match.status)) {
+    case MatchState::running:
+        return 0;
+    case MatchState::upcoming:
+        return 1;
+    case MatchState::finished:
+        return 2;
+    case MatchState::unknown:
+        break;
+    }
+    return 3;
 }
 
 kstring matchTitle(const TSearchMatch &match)

@@ -49,6 +49,9 @@ void searchMatches(Troot &session, const std::vector<std::int32_t> &teamIds, Mat
 // one, else the coming one with the earliest date (the service's date texts sort as dates);
 // the lower id on equal dates. Null when there is neither.
 const TSearchMatch *matchToFollow(const TSearchMatches &next);
+// Where a match stands in the list of found matches: 0 running, 1 coming, 2 finished, 3 one
+// listed by its id alone (or in a state the service has not named before); by date within each.
+int matchListGroup(const TSearchMatch &match);
 // "Lions - Tigers"
 kstring matchTitle(const TSearchMatch &match);
 

@@ -2,8 +2,10 @@
 
 #include "Engine/errors.h"
 #include "Engine/history.h"
+#include "Engine/match_state.h"
 #include "grid/core/grid_refill.h"
 #include "grid/widget/ziv_grid.h"
+#include "live/summary_view.h"
 #include "players/team.h"
 #include "qt_text/qt_text.h"
 #include "service/match_search.h"
@@ -40,25 +42,6 @@
 #include <typeinfo>
 
 namespace {
-
-const std::vector<std::string> summaryHeaders = {"id;id;s",
-                                                 "home team",
-                                                 "away team",
-                                                 "home goals;goals;v",
-                                                 "away goals;goals;v",
-                                                 "home attempts;attempts;v",
-                                                 "away attempts;attempts;v",
-                                                 "home yellow cards;y cards;v",
-                                                 "away yellow cards;y cards;v",
-                                                 "home red cards;r cards;v",
-                                                 "away red cards;r cards;v",
-                                                 "home injury;injury;v",
-                                                 "away injury;injury;v"};
-
-const char *const homeColumns[] = {"home team",         "home goals",     "home attempts",
-                                   "home yellow cards", "home red cards", "home injury"};
-const char *const awayColumns[] = {"away team",         "away goals",     "away attempts",
-                                   "away yellow cards", "away red cards", "away injury"};
 
 // Starts the timer again however the tick's work ends.
 class RestartTimer
@@ -109,9 +92,10 @@ void SessionLiveService::log(const kstring &response)
     session.log(response);
 }
 
-TframeLive::TframeLive(Troot &session, QWidget *parent, TfrmSelectBase *matchSearch)
-    : TframeBase(parent), service(session), follower(service, *this), session_(session),
-      matchSearch_(matchSearch)
+TframeLive::TframeLive(Troot &session, std::unique_ptr<LiveService> service, QWidget *parent,
+                       TfrmSelectBase *matchSearch)
+    : TframeBase(parent), service_(std::move(service)), follower(*service_, *this),
+      session_(session), matchSearch_(matchSearch)
 {
     setObjectName("frameLive1");
     pages = new QTabWidget(this);
@@ -209,28 +193,17 @@ void TframeLive::buildSummaryGrid(QWidget *parent)
 {
     lstSummary = new ZIVGrid(parent);
     lstSummary->setObjectName("lstSummary");
-    lstSummary->SetHeaders(summaryHeaders);
+    lstSummary->SetHeaders(summaryHeaders());
     lstSummary->SetHeadersString("frameLive1");
     lstSummary->SetSorted(true);
     lstSummary->SetFitColumnToGrid(true);
-    for (const auto &[names, home] :
-         {std::pair{&homeColumns, true}, std::pair{&awayColumns, false}})
-        for (const char *name : *names) {
+    // The paired columns share a caption; the tooltip says whose it is.
+    for (const bool home : {true, false})
+        for (const std::string &name : summarySideColumns(home)) {
             ZIVGridColumn &column = *lstSummary->getColumn(name, true);
             column.setBrushSource(srcOwn);
             column.brush().color = gridColour(sideTint(home));
-        }
-    // The paired columns share a caption; the tooltip says whose it is ("goals of the home
-    // side"), from the column's name.
-    for (const auto *names : {&homeColumns, &awayColumns})
-        for (const std::string name : *names) {
-            const std::string side = name.substr(0, name.find(' '));
-            std::string what = name.substr(side.size() + 1);
-            if (what == "injury")
-                what = "injuries";
-            lstSummary->getColumn(name, true)
-                ->setHint(what == "team" ? "the " + side + " team"
-                                         : what + " of the " + side + " side");
+            column.setHint(summaryColumnHint(name));
         }
     lstSummary->Loaded();
     // Fitting keeps the proportions: the names get room, the counters little.
@@ -401,19 +374,18 @@ void TframeLive::refreshSummary()
         row.cell(id).setLong(values.matchId);
         row.cell(homeTeam).setString(values.homeTeam);
         row.cell(awayTeam).setString(values.awayTeam);
-        // Running matches bold, finished ones grey.
-        if (values.state == MatchState::running)
+        const SummaryStyle style = summaryStyle(values);
+        if (style.bold)
             ownFont(row).style |= fsBold;
-        else if (values.state == MatchState::finished)
-            ownFont(row).color = rgbColor(110, 110, 110);
+        if (style.text)
+            ownFont(row).color = gridColour(*style.text);
         for (ZIVGridColumn *team : {&homeTeam, &awayTeam}) {
             ZIVGridCell &cell = row.cell(*team);
             cell.setBrushSource(srcColumn);
-            // The last run's score, until the service speaks: greyed and slanted.
-            if (values.waiting) {
-                TFont &waiting = ownFont(cell);
-                waiting.color = rgbColor(128, 128, 128);
-                waiting.style |= fsItalic;
+            if (style.slantedTeams) {
+                TFont &slanted = ownFont(cell);
+                slanted.color = gridColour(*style.slantedTeams);
+                slanted.style |= fsItalic;
             }
         }
         for (std::size_t i = 0; i < counts.size(); ++i) {
@@ -481,7 +453,7 @@ void TframeLive::btnFollowMyMatchClick()
         emit messageRequested(team + " has no running or coming match.");
         return;
     }
-    const bool running = match->status == "ONGOING";
+    const bool running = matchStateOf(match->status) == MatchState::running;
     addMatch(match->id);
     if (TframeLiveMatch *shown = page(match->id))
         pages->setCurrentWidget(shown);

@@ -42,7 +42,9 @@ private:
 // The live-match manager on the Live page: the Summary tab with its buttons and the summary of
 // every followed match, one tab per match, and the one-minute poll for new events. The service
 // keeps the set of followed matches; every response lists them with their events. The rules of
-// following live in `follower`; the frame mirrors it into controls.
+// following live in `follower`, which reaches the service through the `LiveService` the
+// frame's creator gives it; the frame mirrors it into controls. The session gives the user's
+// team ("Follow my match", the goal sounds) and the search for its matches.
 class TframeLive : public TframeBase, public RemembersValues, private LiveFollowerView
 {
     Q_OBJECT
@@ -51,8 +53,8 @@ public:
     static constexpr int pollInterval = 60000;
 
     // `matchSearch` is the dialog "Add match" opens (see setMatchSearch).
-    explicit TframeLive(Troot &session, QWidget *parent = nullptr,
-                        TfrmSelectBase *matchSearch = nullptr);
+    TframeLive(Troot &session, std::unique_ptr<LiveService> service, QWidget *parent = nullptr,
+               TfrmSelectBase *matchSearch = nullptr);
     ~TframeLive() override;
 
     void addMatch(int matchId) { follower.addMatch(matchId); }
@@ -92,7 +94,11 @@ public:
     QLabel *lblNothingFollowed;
     QTimer *matchTimer;
 
-    SessionLiveService service;
+private:
+    // Before the follower, which uses it.
+    std::unique_ptr<LiveService> service_;
+
+public:
     LiveFollower follower;
 
     // Event handlers, public so that a window test can drive them as the toolkit would (a test

@@ -27,6 +27,11 @@ namespace {
 
 // Writes runs at the end of a rich-text box as plain text with character formats, so a name
 // from the service is never read as markup.
+QColor qColour(Colour colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
 class TextEditSink : public StyledTextSink
 {
 public:
@@ -40,7 +45,7 @@ public:
         const QTextCharFormat saved = cursor.charFormat();
         QTextCharFormat player = saved;
         player.setFontWeight(QFont::Bold);
-        player.setForeground(QColor(colour.red, colour.green, colour.blue));
+        player.setForeground(qColour(colour));
         cursor.insertText(toQString(name), player);
         cursor.setCharFormat(saved);
     }
@@ -155,10 +160,10 @@ void TframeLiveMatch::buildHeader()
     panHeader = new QWidget(this);
     panHeader->setObjectName("panHeader");
     panHeader->setFixedHeight(41);
-    txtHome = headerText(panHeader, "txtHome", QColor(0, 0, 255));
+    txtHome = headerText(panHeader, "txtHome", qColour(sideColour(true)));
     txtResult = headerText(panHeader, "txtResult", palette().color(QPalette::WindowText));
     txtResult->setFixedWidth(86);
-    txtAway = headerText(panHeader, "txtAway", QColor(255, 0, 0));
+    txtAway = headerText(panHeader, "txtAway", qColour(sideColour(false)));
     lblState = new QLabel(panHeader);
     lblState->setObjectName("lblState");
     lblState->setTextFormat(Qt::PlainText);

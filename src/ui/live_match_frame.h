@@ -8,12 +8,6 @@
 #include <memory>
 #include <vector>
 
-// A side colour of the match model as the grid takes it.
-inline TColor gridColour(Colour c)
-{
-    return rgbColor(c.red, c.green, c.blue);
-}
-
 class QLabel;
 class QPushButton;
 class QSplitter;

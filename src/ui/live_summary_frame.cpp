@@ -45,8 +45,10 @@ QLabel *TframeLiveSummary::counterBox(const char *name, bool home)
     font.setBold(true);
     box->setFont(font);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, home ? QColor(0, 0, 255) : QColor(128, 0, 0));
-    palette.setColor(QPalette::WindowText, home ? QColor(128, 255, 255) : QColor(255, 255, 128));
+    const CounterColours colours = sideCounterColours(home);
+    for (const auto &[role, colour] : {std::pair{QPalette::Window, colours.background},
+                                       std::pair{QPalette::WindowText, colours.digits}})
+        palette.setColor(role, QColor(colour.red, colour.green, colour.blue));
     box->setPalette(palette);
     box->setAutoFillBackground(true);
     return box;

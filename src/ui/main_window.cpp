@@ -85,7 +85,7 @@ void TfrmMain::buildPages()
 
     tsLive = new QWidget(pages);
     tsLive->setObjectName("tsLive");
-    frameLive1 = new TframeLive(session, tsLive);
+    frameLive1 = new TframeLive(session, std::make_unique<SessionLiveService>(session), tsLive);
     connect(frameLive1, &TframeLive::pollStatusChanged, this, &TfrmMain::showPollStatus);
     connect(frameLive1, &TframeLive::messageRequested, this,
             [this](const QString &text) { showTransientMessage(text, downloadMessageMs); });

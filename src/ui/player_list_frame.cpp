@@ -40,11 +40,6 @@
 
 namespace {
 
-constexpr TColor gridColor(ListColour colour)
-{
-    return rgbColor(colour.red, colour.green, colour.blue);
-}
-
 // The levels shown with the level colouring, in the order they are written.
 struct LevelField
 {
@@ -68,7 +63,7 @@ constexpr std::size_t levelCount = std::size(levelFields);
 template <typename Styled> void ownBackground(Styled &styled, ListColour colour)
 {
     styled.setBrushSource(srcOwn);
-    styled.brush().color = gridColor(colour);
+    styled.brush().color = gridColour(colour);
 }
 
 // The background follows the column unless the look says otherwise.
@@ -79,7 +74,7 @@ void applyLook(ZIVGridCell &cell, CellLook look)
         ownBackground(cell, listYellow);
     if (look.greenBold) {
         TFont &font = ownFont(cell);
-        font.color = gridColor(listGreen);
+        font.color = gridColour(listGreen);
         font.style |= fsBold;
     }
 }
@@ -87,11 +82,11 @@ void applyLook(ZIVGridCell &cell, CellLook look)
 void applyLook(ZIVGridRow &row, RowLook look)
 {
     if (look.blueText)
-        ownFont(row).color = gridColor(listBlue);
+        ownFont(row).color = gridColour(listBlue);
     if (look.redItalic) {
         TFont &font = ownFont(row);
         font.style |= fsItalic;
-        font.color = gridColor(listRed);
+        font.color = gridColour(listRed);
     }
 }
 
@@ -463,10 +458,10 @@ void TframeListPlayers::buildComparison()
         if (!mark)
             return;
         if (mark->shape == CellMark::Shape::edge)
-            drawEdgeMark(canvas, rect, gridColor(mark->colour));
+            drawEdgeMark(canvas, rect, gridColour(mark->colour));
         else
             drawChangeMark(canvas, rect, mark->shape == CellMark::Shape::up,
-                           gridColor(mark->colour));
+                           gridColour(mark->colour));
     };
     lstList->OnCellHint = [this](ZIVGridCell &cell) {
         return squad.comparison().cellHint(cell.row().getLong("id"), cell.column().name());

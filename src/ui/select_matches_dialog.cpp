@@ -27,18 +27,6 @@ namespace {
 constexpr TColor runningGreen = rgbColor(0, 110, 0);
 constexpr TColor finishedGrey = rgbColor(110, 110, 110);
 
-// 0 running, 1 coming, 2 finished, 3 a match listed by its id alone.
-int listOrder(const TSearchMatch &match)
-{
-    if (match.status == "ONGOING")
-        return 0;
-    if (match.status == "UPCOMING")
-        return 1;
-    if (match.status == "FINISHED")
-        return 2;
-    return 3;
-}
-
 void boldRow(ZIVGridRow &row, TColor colour)
 {
     TFont &font = ownFont(row);
@@ -201,7 +189,7 @@ void TfrmSelectMatches::refillMatches()
         row.cell(*home).setString(match.home);
         row.cell(*away).setString(match.away);
         row.cell(*status).setString(match.status);
-        const int order = listOrder(match);
+        const int order = matchListGroup(match);
         row.cell(*group).setInt(order);
         if (order == 0)
             boldRow(row, runningGreen);

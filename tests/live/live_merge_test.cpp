@@ -19,13 +19,6 @@ bool merge(LiveMatch &match, const std::string &xml)
     return match.merge(doc.root());
 }
 
-void renderAll(LiveMatch &match)
-{
-    RecordingSink sink;
-    for (auto &[index, event] : match.Events)
-        match.renderEvent(event, sink);
-}
-
 TEST(LiveMerge, ReadsHeaderAndEvents)
 {
     LiveMatch match;
@@ -65,12 +58,12 @@ TEST(LiveMerge, ReportsGrowthOnlyForNewEvents)
     EXPECT_EQ(match.Events.size(), 3u);
 }
 
-TEST(LiveMerge, ResentEventKeepsWhatRenderingFound)
+TEST(LiveMerge, ResentEventIsNamedFromItsNewTextAndKeepsItsSideWithoutALink)
 {
     LiveMatch match;
     merge(match, matchXml(eventXml({1, 5, 7, 10, 8, "210", smithLink + " misses"}) +
                           eventXml({2, 6, 7, 10, 8, "0", "kept"})));
-    renderAll(match);
+    EXPECT_EQ(match.Events.at(1).SubjectPlayerName, "Smith");
     merge(match, matchXml(eventXml({1, 6, 9, 20, 4, "211", "changed"}), 3, 3));
     const Event &e = match.Events.at(1);
     EXPECT_EQ(e.Minute, 6);
@@ -79,8 +72,8 @@ TEST(LiveMerge, ResentEventKeepsWhatRenderingFound)
     EXPECT_EQ(e.ObjectPlayerID, 4);
     EXPECT_EQ(e.EventKey, "211");
     EXPECT_EQ(e.EventText, "changed");
-    EXPECT_EQ(e.SubjectPlayerName, "Smith");
-    EXPECT_TRUE(e.SubjectIsHome);
+    EXPECT_EQ(e.SubjectPlayerName, "");
+    EXPECT_TRUE(e.SubjectIsHome) << "no link: the flag stays, though team 20 is away";
     EXPECT_EQ(match.Events.at(2).EventText, "kept");
     EXPECT_EQ(match.Home.Goal, 3);
 }
@@ -162,6 +155,28 @@ TEST(LiveMerge, FaultyEventRaisesAndIsNotStored)
     }
 }
 
+// Names and sides come with the merge: a new home side turns every linked event over, and a
+// player link that cannot be read fails alone once every event is stored and counted.
+TEST(LiveMerge, NamesAndSidesAreTakenWhenMerged)
+{
+    LiveMatch match;
+    const std::string events =
+        eventXml({1, 1, 7, 10, 8, "205", smithLink}) +
+        eventXml({2, 2, 7, 10, 8, "205", "<a href=\"p.asp?playerID=x\">X</a>"}) +
+        eventXml({3, 3, 7, 10, 8, "205", smithLink});
+    EXPECT_THROW(merge(match, matchXml(events)), EConvertError);
+    EXPECT_EQ(match.Events.size(), 3u);
+    EXPECT_EQ(match.Events.at(3).SubjectPlayerName, "Smith");
+    EXPECT_EQ(match.Home.Missed, 2);
+    EXPECT_EQ(match.Away.Missed, 1) << "the unread event keeps its first flag: away";
+
+    std::string turned = matchXml(eventXml({1, 1, 7, 10, 8, "205", smithLink}));
+    turned = replaced(turned, "<HomeTeamID>10<", "<HomeTeamID>20<");
+    EXPECT_THROW(merge(match, turned), EConvertError);
+    EXPECT_FALSE(match.Events.at(3).SubjectIsHome) << "not resent, turned over all the same";
+    EXPECT_EQ(match.Away.Missed, 3);
+}
+
 TEST(LiveMerge, FaultyResentEventKeepsItsFields)
 {
     LiveMatch match;
@@ -203,7 +218,7 @@ TEST(LiveResponse, MatchElementsOfEveryMatchList)
     EXPECT_TRUE(LiveMatch::matchElements(none.root()).empty());
 }
 
-// Events of player 7 of the given team, each naming him so that rendering sets the side.
+// Events of player 7 of the given team, each naming him so that the merge sets the side.
 std::string teamEvents(int team, std::initializer_list<const char *> keys, int &index)
 {
     std::string xml;
@@ -222,8 +237,6 @@ TEST(LiveCount, CountsPerSideAndDerivesAttempts)
     events += eventXml({index, 80, 7, 10, 8, "513", "red card, no link"});
     LiveMatch match;
     merge(match, matchXml(events, 2, 1));
-    renderAll(match);
-    match.countEvents();
     match.countEvents();
     EXPECT_EQ(match.Home.Missed, 3);
     EXPECT_EQ(match.Home.Attempt, 5);
@@ -246,8 +259,6 @@ TEST(LiveCount, AttemptsStopAtTheLargestCount)
     int index = 1;
     LiveMatch match;
     merge(match, matchXml(teamEvents(20, {"205"}, index), 0, 2147483647));
-    renderAll(match);
-    match.countEvents();
     EXPECT_EQ(match.Away.Missed, 1);
     EXPECT_EQ(match.Away.Goal, 2147483647);
     EXPECT_EQ(match.Away.Attempt, 2147483647);

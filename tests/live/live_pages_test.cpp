@@ -137,21 +137,15 @@ TEST(LivePages, HighlightFollowsGrowthUntilThePageIsEntered)
     EXPECT_TRUE(page.highlighted) << "and does not clear it either";
 }
 
-TEST(LivePages, RefreshRendersEveryEventBeforeListingAndCounting)
+TEST(LivePages, CountingNeedsNoRefreshAndARefreshListsWhatTheMergeNamed)
 {
     MatchPageModel page;
-    // Event 1 is a home miss whose text links the player only after a merge replaced it; the
-    // list must see the name from this refresh's rendering.
+    // Event 1 is a home miss whose text links the player only after a merge replaced it.
     XmlText first(matchXml(eventXml({1, 3, 7, 10, 8, "228", "no link yet"}) +
                                eventXml({2, 5, 9, 20, 7, "93", "injured, no link"}) +
                                eventXml({3, 8, 9, 20, 7, "510", link(9, "Kerr") + " booked"}),
                            2, 0));
     page.merge(first.root());
-    RecordingSink sink;
-    std::vector<const Event *> listed = page.refresh(sink).listed;
-    ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(listed[0]->Index, 3);
-    EXPECT_EQ(sink.text, "(3)   no link yet\n(5)   injured, no link\n(8)   [Kerr@A] booked\n");
     // Event 2 names nobody, so its side flag stays false (away): counted there all the same.
     EXPECT_EQ(page.match.Away.Injury, 1);
     EXPECT_EQ(page.match.Away.YellowCard, 1);
@@ -159,17 +153,22 @@ TEST(LivePages, RefreshRendersEveryEventBeforeListingAndCounting)
     EXPECT_EQ(page.match.Away.Missed, 1);
     EXPECT_EQ(page.match.Home.Attempt, 2);
     EXPECT_EQ(page.match.Away.Attempt, 1);
+    RecordingSink sink;
+    std::vector<const Event *> listed = page.refresh(sink).listed;
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]->Index, 3);
+    EXPECT_EQ(sink.text, "(3)   no link yet\n(5)   injured, no link\n(8)   [Kerr@A] booked\n");
 
     XmlText second(matchXml(eventXml({1, 3, 7, 10, 8, "228", link(7, "Smith") + " misses"}), 2, 0));
     page.merge(second.root());
-    RecordingSink again;
-    listed = page.refresh(again).listed;
-    ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed[0]->SubjectPlayerName, "Smith");
     EXPECT_EQ(page.match.Home.Missed, 1);
     EXPECT_EQ(page.match.Away.Missed, 0);
     EXPECT_EQ(page.match.Home.Attempt, 3) << "Missed + Goal";
     EXPECT_EQ(page.match.Away.YellowCard, 1) << "counters are recounted, not added up";
+    RecordingSink again;
+    listed = page.refresh(again).listed;
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0]->SubjectPlayerName, "Smith");
 }
 
 TEST(LivePages, ARefreshKeepsOnlyWhatNoMergeTouchedSinceItWasShown)
@@ -239,11 +238,8 @@ TEST(LivePages, SummaryRowsAscendByIdWithEachSidesCounters)
                                eventXml({3, 5, 9, 20, 7, "512", link(9, "Kerr")}) +
                                eventXml({4, 6, 9, 20, 7, "511", link(9, "Kerr")}) +
                                eventXml({5, 7, 7, 10, 9, "92", link(7, "Smith")});
+    // No page is drawn: the counts are the merge's.
     takeIn(map, response(matchXml(events, 3, 1, 900) + matchXml(oneEvent, 0, 2, 300)));
-    for (const auto &[id, page] : map.entries()) {
-        RecordingSink sink;
-        page->refresh(sink);
-    }
     const std::vector<SummaryRow> rows = map.summaryRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].matchId, 300);

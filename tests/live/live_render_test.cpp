@@ -28,8 +28,10 @@ protected:
         return e;
     }
 
+    // Names the event as a merge does, then draws it.
     std::string render(Event &e)
     {
+        match.takePlayers(e);
         RecordingSink sink;
         match.renderEvent(e, sink);
         return sink.text;
@@ -166,6 +168,7 @@ TEST_F(RenderTest, PlayerNumberThatIsNoIntegerRaises)
         Event e = event("<a href=\"p.asp?playerID=" + std::string(number) + "\">Smith</a>");
         RecordingSink sink;
         EXPECT_THROW(match.renderEvent(e, sink), EConvertError) << "number '" << number << "'";
+        EXPECT_THROW(match.takePlayers(e), EConvertError) << "number '" << number << "'";
     }
 }
 

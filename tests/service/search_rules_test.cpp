@@ -156,6 +156,26 @@ TEST(MatchToFollow, ARunningMatchElseTheEarliestComingOne)
     EXPECT_EQ(matchTitle(m(1, "", "").second), "Lions - Tigers");
 }
 
+TEST(MatchListGroup, RunningThenComingThenFinishedThenTheRest)
+{
+    const struct
+    {
+        const char *status;
+        int group;
+    } rows[] = {
+        {"ONGOING", 0},
+        {"UPCOMING", 1},
+        {"FINISHED", 2},
+        // Listed by its id alone, or a word the service never used: last.
+        {"", 3},
+        {"ongoing", 3},
+        {"POSTPONED", 3},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(matchListGroup(TSearchMatch{1, "Lions", "Tigers", "", row.status}), row.group)
+            << row.status;
+}
+
 TEST(TeamSearch, TheFieldsInTheServicesOrder)
 {
     using Fields = std::vector<kstring>;

@@ -77,7 +77,8 @@ protected:
     void SetUp() override
     {
         root = &session;
-        frame = std::make_unique<TframeLive>(session);
+        frame =
+            std::make_unique<TframeLive>(session, std::make_unique<SessionLiveService>(session));
         frame->resize(800, 460);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
@@ -89,8 +90,7 @@ protected:
     }
     static void process(TframeLive &target, const std::string &response)
     {
-        target.follower.lastResponse = response;
-        target.follower.processResponse();
+        target.follower.processResponse(response);
     }
     void process(const std::string &response) { process(*frame, response); }
     int tabOf(int matchId) const { return frame->pages->indexOf(frame->page(matchId)); }
@@ -141,11 +141,6 @@ TEST_F(LiveFrames, CaptionsHeaderAndSummaryFollowTheResponses)
     EXPECT_EQ(frame->pages->tabText(1), "Lions && Co   3 : 1   A&&B");
     EXPECT_EQ(frame->page(700)->txtAway->text(), "A&B");
     EXPECT_EQ(summary->getRow(1)->cell("home goals").getInt(), 3);
-    // Captions as fixed ("goals" twice); the tooltips tell the pairs apart.
-    EXPECT_EQ(summary->getColumn("away yellow cards", true)->hint(),
-              "yellow cards of the away side");
-    EXPECT_EQ(summary->getColumn("home injury", true)->hint(), "injuries of the home side");
-    EXPECT_EQ(summary->getColumn("home team", true)->hint(), "the home team");
 }
 
 // More matches than the tab bar holds: the bar scrolls, and "Summary" stays beside it.
@@ -223,7 +218,7 @@ TEST_F(LiveFrames, TheCommentaryKeepsTheNewestLinesAlsoWhenItGrowsResponseByResp
         {"an event longer than the box", eventXml({47, 90, 7, 10, 8, "0", std::string(2100, 'x')})},
         {"a short one after it", longEvent(48)},
     };
-    TframeLive whole(session);
+    TframeLive whole(session, std::make_unique<SessionLiveService>(session));
     whole.resize(800, 460);
     std::string all;
     for (const Step &step : steps) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/colour.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +14,12 @@ using TColor = std::uint32_t;
 constexpr TColor rgbColor(unsigned r, unsigned g, unsigned b)
 {
     return r | g << 8 | b << 16;
+}
+
+// A colour of the toolkit-free rules as the grid takes it.
+constexpr TColor gridColour(Colour colour)
+{
+    return rgbColor(colour.red, colour.green, colour.blue);
 }
 
 constexpr TColor clBlack = 0x00000000;
