@@ -6,6 +6,7 @@
 #include "qt_text/qt_text.h"
 #include "ui/error_display.h"
 #include "ui/live_summary_frame.h"
+#include "ui/qt_colour.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,11 +28,6 @@ namespace {
 
 // Writes runs at the end of a rich-text box as plain text with character formats, so a name
 // from the service is never read as markup.
-QColor qColour(Colour colour)
-{
-    return QColor(colour.red, colour.green, colour.blue);
-}
-
 class TextEditSink : public StyledTextSink
 {
 public:
@@ -45,7 +41,7 @@ public:
         const QTextCharFormat saved = cursor.charFormat();
         QTextCharFormat player = saved;
         player.setFontWeight(QFont::Bold);
-        player.setForeground(qColour(colour));
+        player.setForeground(toQColor(colour));
         cursor.insertText(toQString(name), player);
         cursor.setCharFormat(saved);
     }
@@ -160,10 +156,10 @@ void TframeLiveMatch::buildHeader()
     panHeader = new QWidget(this);
     panHeader->setObjectName("panHeader");
     panHeader->setFixedHeight(41);
-    txtHome = headerText(panHeader, "txtHome", qColour(sideColour(true)));
+    txtHome = headerText(panHeader, "txtHome", toQColor(sideColour(true)));
     txtResult = headerText(panHeader, "txtResult", palette().color(QPalette::WindowText));
     txtResult->setFixedWidth(86);
-    txtAway = headerText(panHeader, "txtAway", qColour(sideColour(false)));
+    txtAway = headerText(panHeader, "txtAway", toQColor(sideColour(false)));
     lblState = new QLabel(panHeader);
     lblState->setObjectName("lblState");
     lblState->setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 #include "ui/live_summary_frame.h"
 
 #include "live/live_match.h"
+#include "ui/qt_colour.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -48,7 +49,7 @@ QLabel *TframeLiveSummary::counterBox(const char *name, bool home)
     const CounterColours colours = sideCounterColours(home);
     for (const auto &[role, colour] : {std::pair{QPalette::Window, colours.background},
                                        std::pair{QPalette::WindowText, colours.digits}})
-        palette.setColor(role, QColor(colour.red, colour.green, colour.blue));
+        palette.setColor(role, toQColor(colour));
     box->setPalette(palette);
     box->setAutoFillBackground(true);
     return box;
