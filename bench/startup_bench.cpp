@@ -48,13 +48,14 @@ void BM_BareMainWindow(benchmark::State &state)
     }
 }
 
-// Cancels the login that the poll of restored matches asks for, outside the timing.
+// Cancels the login that the poll of restored matches asks for, and closes the box that says
+// the poll failed, outside the timing.
 void settleAfterShowing()
 {
     QTimer cancel;
     QObject::connect(&cancel, &QTimer::timeout, [] {
-        if (QApplication::activeModalWidget() == frmLogin)
-            frmLogin->reject();
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
     });
     cancel.start(1);
     for (int i = 0; i < 20; ++i)

@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStandardPaths>
@@ -438,6 +439,8 @@ void TframeListPlayers::buildComparison()
     connectGuarded(cbCompared, &QComboBox::currentIndexChanged, this, [this] {
         if (offering)
             return;
+        // The box already shows the pick: only the comparison's lines and marks follow.
+        const QScopedValueRollback picked(picking, true);
         squad.pickComparison(cbCompared->currentIndex());
     });
     connectGuarded(chkChangesOnly, &QCheckBox::toggled, this,
@@ -497,7 +500,8 @@ void TframeListPlayers::historyReading(std::size_t done, std::size_t total)
 void TframeListPlayers::comparisonChanged()
 {
     showingProgress = false;
-    offerComparisons();
+    if (!picking)
+        offerComparisons();
     cbComparedChange();
 }
 

@@ -148,5 +148,6 @@ private:
     // The team whose names the widths were fitted to; a refresh fits them to another's.
     std::optional<std::int32_t> widthsFittedFor;
     bool offering = false;        // filling cbCompared, whose changes are not the user's
+    bool picking = false;         // the user's pick in cbCompared is being taken in
     bool showingProgress = false; // cbCompared says how far the reading is
 };
