@@ -300,7 +300,7 @@ void LiveMatch::renderEvent(const Event &event, StyledTextSink &sink) const
     std::string minute = "(";
     minute.append(std::to_string(event.Minute)).append(")   ");
     sink.appendPlain(minute);
-    const auto [subjectIsHome, objectIsHome] = sidesOf(event);
+    const std::pair<bool, bool> sides = sidesOf(event); // subject, object: home?
     kstring name;
     walkText(
         event.EventText, [&](string_view text) { appendPlain(sink, text); },
@@ -314,7 +314,7 @@ void LiveMatch::renderEvent(const Event &event, StyledTextSink &sink) const
             if (!name.empty())
                 sink.appendPlayer(
                     name,
-                    sideColour(*player == event.SubjectPlayerID ? subjectIsHome : objectIsHome));
+                    sideColour(*player == event.SubjectPlayerID ? sides.first : sides.second));
         });
     sink.endLine();
 }

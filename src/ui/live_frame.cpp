@@ -611,11 +611,13 @@ void TframeLive::followTray()
 std::vector<RememberedValue> TframeLive::rememberedValues()
 {
     std::vector<RememberedValue> values;
-    for (const auto &[action, key] :
-         {std::pair{notifyAction, "live/notifyGoals"}, std::pair{soundAction, "live/goalSounds"}})
+    for (const auto &switchKey :
+         {std::pair{notifyAction, "live/notifyGoals"}, std::pair{soundAction, "live/goalSounds"}}) {
+        QAction *action = switchKey.first;
         values.push_back(rememberedSwitch(
-            key, [action] { return action->isChecked(); },
+            switchKey.second, [action] { return action->isChecked(); },
             [action](bool on) { action->setChecked(on); }));
+    }
     return values;
 }
 

@@ -734,10 +734,12 @@ std::vector<RememberedValue> TframeListPlayers::rememberedValues()
         rememberedText(
             "players/exportFolder", [this] { return exportFolder.toStdString(); },
             [this](const std::string &folder) { exportFolder = QString::fromStdString(folder); })};
-    for (const auto &[level, key] :
-         {std::pair{trkStamina, "players/trkStamina"}, std::pair{trkForm, "players/trkForm"}})
+    for (const auto &levelKey :
+         {std::pair{trkStamina, "players/trkStamina"}, std::pair{trkForm, "players/trkForm"}}) {
+        QSlider *level = levelKey.first;
         values.push_back(rememberedInt(
-            key, level->minimum(), level->maximum(), [level] { return level->value(); },
+            levelKey.second, level->minimum(), level->maximum(), [level] { return level->value(); },
             [level](int value) { level->setValue(value); }));
+    }
     return values;
 }
