@@ -50,11 +50,11 @@ Team &SquadOwner::team(std::int32_t id)
 Team &SquadOwner::takeIn(PlayersDocument document)
 {
     // The download joins the history as it is, read once: the folder is not read again.
-    SquadHistoryBuilder single;
-    single.add(document);
-    if (reading) {
+    if (load) {
         takenWhileReading.add(document);
     } else {
+        SquadHistoryBuilder single;
+        single.add(document);
         SquadHistory history =
             joined(stored.team(document.teamId), single.finish()[document.teamId]);
         stored.teams[document.teamId] = std::move(history);
@@ -112,7 +112,6 @@ void SquadOwner::readHistory(const std::filesystem::path &folder)
 {
     load.reset();
     load = std::make_unique<BackgroundHistoryLoad>(folder);
-    reading = true;
     offerComparisons();
     tell([](SquadView &view) { view.historyReading(0, 0); });
 }
@@ -139,14 +138,13 @@ void SquadOwner::setHistory(StoredHistory read)
         SquadHistory history = joined(stored.team(teamId), more);
         stored.teams[teamId] = std::move(history);
     }
-    reading = false;
     offerComparisons();
     tell([](SquadView &view) { view.comparisonChanged(); });
 }
 
 const SquadHistory *SquadOwner::history() const
 {
-    return reading || !shownTeam ? nullptr : stored.team(shownTeam->id);
+    return load || !shownTeam ? nullptr : stored.team(shownTeam->id);
 }
 
 // The downloads before the one shown, with the choice the user's last pick leads to.

@@ -92,7 +92,7 @@ public:
     bool pollHistory();
     // Takes a history read elsewhere, as a finished reading does.
     void setHistory(StoredHistory read);
-    bool readingHistory() const { return reading; }
+    bool readingHistory() const { return load != nullptr; }
     // The shown team's history; null while the folder is read, or without any.
     const SquadHistory *history() const;
     // Stored players files that could not be read at the last reading.
@@ -139,7 +139,6 @@ private:
     std::int8_t form = -1;
 
     std::unique_ptr<BackgroundHistoryLoad> load;
-    bool reading = false;
     StoredHistory stored;
     // Downloads taken in while the folder is read, joined to what it gives.
     SquadHistoryBuilder takenWhileReading;

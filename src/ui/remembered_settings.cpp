@@ -112,15 +112,15 @@ bool layoutFits(const ZIVGridCore &grid, pugi::xml_node layout)
 }
 
 RememberedSettings::RememberedSettings(std::unique_ptr<SettingsStore> settings, TfrmMain &main,
-                                       std::vector<RemembersValues *> windows)
-    : QObject(&main), store(std::move(settings)), main(main), windows(std::move(windows))
+                                       std::vector<RemembersValues *> windowValues)
+    : QObject(&main), store(std::move(settings)), main(main)
 {
     setObjectName("rememberedSettings");
     saveTimer.setSingleShot(true);
     saveTimer.setInterval(saveDelayMs);
     connect(&saveTimer, &QTimer::timeout, this, &RememberedSettings::save);
-    for (RemembersValues *window : this->windows) {
-        windowObjects.emplace_back(dynamic_cast<QObject *>(window));
+    for (RemembersValues *window : windowValues) {
+        windows.push_back({window, dynamic_cast<QObject *>(window)});
         window->watchRemembered([this] { changed(); });
     }
     qApp->installEventFilter(this);
@@ -132,16 +132,6 @@ RememberedSettings::RememberedSettings(std::unique_ptr<SettingsStore> settings, 
 RememberedSettings::~RememberedSettings()
 {
     qApp->removeEventFilter(this);
-}
-
-// The windows not yet gone: at the end of a run the module goes last of them.
-std::vector<RemembersValues *> RememberedSettings::living() const
-{
-    std::vector<RemembersValues *> alive;
-    for (std::size_t i = 0; i < windows.size(); ++i)
-        if (windowObjects[i])
-            alive.push_back(windows[i]);
-    return alive;
 }
 
 // ---- grids and splitters, wherever they are
@@ -173,8 +163,8 @@ bool RememberedSettings::eventFilter(QObject *watched, QEvent *event)
         break;
     // A dialog that remembers something was closed.
     case QEvent::Hide:
-        for (const QPointer<QObject> &window : windowObjects)
-            if (window == watched)
+        for (const Window &window : windows)
+            if (window.object == watched)
                 scheduleSave();
         break;
     case QEvent::Close:
@@ -226,13 +216,13 @@ void RememberedSettings::restore()
 {
     // What the windows take in is no change of the user's to write back.
     const QScopedValueRollback quiet(restoring, true);
-    for (RemembersValues *window : windows) {
-        for (const RememberedValue &value : window->rememberedValues())
+    for (const Window &window : windows) {
+        for (const RememberedValue &value : window.values->rememberedValues())
             if (const std::optional<std::string> text = store->text(value.key))
                 value.take(*text);
-        for (const RememberedRows &rows : window->rememberedRows())
+        for (const RememberedRows &rows : window.values->rememberedRows())
             restoreRows(rows);
-        window->rememberedTaken();
+        window.values->rememberedTaken();
     }
     savedRowIds = rowIds();
 }
@@ -272,10 +262,10 @@ void RememberedSettings::save()
     for (const Grid &known : grids)
         if (known.grid)
             store->setText(known.key, layoutOf(*known.grid));
-    for (RemembersValues *window : living()) {
-        for (const RememberedValue &value : window->rememberedValues())
+    for (const Window &window : windows) {
+        for (const RememberedValue &value : window.values->rememberedValues())
             store->setText(value.key, value.give());
-        for (const RememberedRows &rows : window->rememberedRows())
+        for (const RememberedRows &rows : window.values->rememberedRows())
             saveRows(rows);
     }
     savedRowIds = rowIds();
@@ -294,8 +284,8 @@ void RememberedSettings::saveRows(const RememberedRows &rows)
 std::vector<std::vector<int>> RememberedSettings::rowIds()
 {
     std::vector<std::vector<int>> all;
-    for (RemembersValues *window : living())
-        for (const RememberedRows &rows : window->rememberedRows()) {
+    for (const Window &window : windows)
+        for (const RememberedRows &rows : window.values->rememberedRows()) {
             std::vector<int> &ids = all.emplace_back();
             for (const auto &[id, row] : rows.give())
                 ids.push_back(id);

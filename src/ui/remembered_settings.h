@@ -35,10 +35,10 @@ class RememberedSettings : public QObject
 public:
     static constexpr int saveDelayMs = 1000;
 
-    // `windows` are what remembers values, the main window among them; the main window's close
+    // `windowValues` are what remembers values, the main window among them; the main window's close
     // is the last save.
     RememberedSettings(std::unique_ptr<SettingsStore> store, TfrmMain &main,
-                       std::vector<RemembersValues *> windows);
+                       std::vector<RemembersValues *> windowValues);
     ~RememberedSettings() override;
 
     // The top-level groups of every key it writes; a file holding none of them is no file of ours.
@@ -75,13 +75,17 @@ private:
     // Which rows there are, for every declaration of rows.
     std::vector<std::vector<int>> rowIds();
     void changed();
-    std::vector<RemembersValues *> living() const;
     void scheduleSave() { saveTimer.start(); }
 
     std::unique_ptr<SettingsStore> store;
     TfrmMain &main;
-    std::vector<RemembersValues *> windows;
-    std::vector<QPointer<QObject>> windowObjects; // the same windows, null once destroyed
+    // A window's values, and the window itself, whose hiding is matched by its address.
+    struct Window
+    {
+        RemembersValues *values;
+        const QObject *object;
+    };
+    std::vector<Window> windows;
     QTimer saveTimer;
     std::vector<Grid> grids;
     std::vector<Splitter> splitters;

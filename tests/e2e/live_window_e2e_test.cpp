@@ -23,10 +23,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -44,33 +42,6 @@
 #include <set>
 
 namespace {
-
-// Runs `action` on the next modal dialog once it is up, however long the program takes to open
-// it (a slow build may show it well after a moment); the one up when this is armed counts only
-// once it has closed, so a step can arm the next from inside the dialog before.
-void whenModal(std::function<void(QDialog *)> action)
-{
-    auto *poll = new QTimer;
-    QPointer<QWidget> before = QApplication::activeModalWidget();
-    QElapsedTimer waited;
-    waited.start();
-    QObject::connect(poll, &QTimer::timeout, [=, action = std::move(action)]() mutable {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (before && (!before->isVisible() || modal != before))
-            before = nullptr;
-        auto *dialog = before ? nullptr : qobject_cast<QDialog *>(modal);
-        if (dialog && dialog->isVisible()) {
-            poll->deleteLater();
-            poll->stop();
-            action(dialog);
-        } else if (waited.elapsed() > 20000) {
-            poll->deleteLater();
-            poll->stop();
-            ADD_FAILURE() << "no modal dialog was shown within 20 s";
-        }
-    });
-    poll->start(30);
-}
 
 void clickRow(ZIVGrid *grid, int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {

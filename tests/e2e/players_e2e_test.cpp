@@ -10,6 +10,7 @@
 #include "sim/sim_server.h"
 #include "support/hostile_names.h"
 #include "support/message_box_watch.h"
+#include "support/modal_script.h"
 #include "ui/error_display.h"
 #include "ui/lineup_frame.h"
 #include "ui/live_frame.h"
@@ -76,8 +77,8 @@ protected:
     }
     void downloadAsDemo()
     {
-        QTimer::singleShot(50, [] {
-            ASSERT_EQ(QApplication::activeModalWidget(), frmLogin);
+        whenModal([](QDialog *dialog) {
+            ASSERT_EQ(dialog, frmLogin);
             frmLogin->txtUsername->setText("demo");
             frmLogin->txtPassword->setText("demo");
             QTest::keyClick(frmLogin, Qt::Key_Return);

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <deque>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 // Drives nested modal dialogs: each step waits until its dialog is the active modal one (and
 // is ready), then acts from a fresh timer, so an action that opens another dialog does not
@@ -59,3 +62,33 @@ private:
     QElapsedTimer clock;
     bool timedOut = false;
 };
+
+// Runs `action` once on the next modal dialog, when it is up, however slowly the program opens
+// it; the one up when this is armed counts only once it has closed, so a step can arm the next
+// from inside the dialog before. One that does not come within 20 s fails the test, and the
+// modal dialog then up is rejected, so the test does not wait for ever.
+inline void whenModal(std::function<void(QDialog *)> action)
+{
+    auto *poll = new QTimer;
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(poll, &QTimer::timeout, [=, action = std::move(action)]() mutable {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (before && (!before->isVisible() || modal != before))
+            before = nullptr;
+        auto *dialog = before ? nullptr : qobject_cast<QDialog *>(modal);
+        if (dialog && dialog->isVisible()) {
+            poll->deleteLater();
+            poll->stop();
+            action(dialog);
+        } else if (waited.elapsed() > 20000) {
+            poll->deleteLater();
+            poll->stop();
+            ADD_FAILURE() << "no modal dialog was shown within 20 s";
+            if (auto *shown = qobject_cast<QDialog *>(modal))
+                shown->reject();
+        }
+    });
+    poll->start(30);
+}

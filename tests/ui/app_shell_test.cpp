@@ -8,6 +8,7 @@
 #include "sim/sim_server.h"
 #include "support/hostile_names.h"
 #include "support/message_box_watch.h"
+#include "support/modal_script.h"
 #include "ui/about_dialog.h"
 #include "ui/error_display.h"
 #include "ui/live_frame.h"
@@ -52,9 +53,7 @@ namespace {
 // Runs `action` on the next modal dialog once it is up, then closes it.
 void onNextModal(std::function<void(QDialog *)> action)
 {
-    QTimer::singleShot(50, [action] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "no modal dialog is shown";
+    whenModal([action = std::move(action)](QDialog *dialog) {
         action(dialog);
         dialog->reject();
     });
@@ -90,8 +89,8 @@ protected:
     // Answers the next login dialog with these entries once it is up.
     static void answerLogin(const QString &user, const QString &code)
     {
-        QTimer::singleShot(50, [user, code] {
-            ASSERT_EQ(QApplication::activeModalWidget(), frmLogin);
+        whenModal([user, code](QDialog *dialog) {
+            ASSERT_EQ(dialog, frmLogin);
             frmLogin->txtUsername->setText(user);
             frmLogin->txtPassword->setText(code);
             QTest::keyClick(frmLogin, Qt::Key_Return);
@@ -202,12 +201,7 @@ TEST_F(AppShell, DownloadHoldsTheWaitCursorUntilItEndsAlsoWhenCancelled)
 TEST_F(AppShell, DownloadLogsInWithTheDemoAccountAndWritesTheFourDocuments)
 {
     showMain();
-    QTimer::singleShot(50, [] {
-        ASSERT_EQ(QApplication::activeModalWidget(), frmLogin);
-        frmLogin->txtUsername->setText("demo");
-        frmLogin->txtPassword->setText("demo");
-        QTest::keyClick(frmLogin, Qt::Key_Return);
-    });
+    answerLogin("demo", "demo");
     MessageBoxWatch boxes;
     frmMain->mnuDownloadData->trigger();
     EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.texts().join(", ").toStdString();
@@ -359,8 +353,8 @@ TEST_F(AppShell, ALoginAskedAgainToRetrySaysWhichRequestFailed)
     frmMain->mnuDownloadData->trigger();
     sim.setFault(sim::RouteGroup::TeamDocuments, sim::FaultKind::Http500, 1);
     QString shownLine;
-    QTimer::singleShot(50, [&] {
-        ASSERT_EQ(QApplication::activeModalWidget(), frmLogin);
+    whenModal([&](QDialog *dialog) {
+        ASSERT_EQ(dialog, frmLogin);
         if (frmLogin->lblLastFailure->isVisible())
             shownLine = frmLogin->lblLastFailure->text();
         frmLogin->grab().save(screenshotPath("login_retry.png"));

@@ -7,6 +7,7 @@
 #include "service/team_search.h"
 #include "support/hostile_names.h"
 #include "support/message_box_watch.h"
+#include "support/modal_script.h"
 #include "ui/player_list_frame.h"
 #include "ui/select_base_dialog.h"
 #include "ui/select_matches_dialog.h"
@@ -29,16 +30,6 @@
 #include <vector>
 
 namespace {
-
-// Runs `action` on the modal dialog once it is up.
-void whenModal(std::function<void(QDialog *)> action)
-{
-    QTimer::singleShot(30, [action = std::move(action)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "no modal dialog is shown";
-        action(dialog);
-    });
-}
 
 // Clicks the data row of `grid` that is `index` rows below the header.
 void clickRow(ZIVGrid *grid, int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
